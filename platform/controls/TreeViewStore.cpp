@@ -14,12 +14,11 @@ int32_t TTreeStore::Append(int32_t parent, std::string_view label, int32_t link)
   if (count_ == std::numeric_limits<int32_t>::max() ||
       label.size() > std::numeric_limits<uint32_t>::max() - labels_.size())
     throw EOutOfResources(u"The tree view cannot hold more nodes");
-
-  const uint64_t hash = Hash(parent, label);
+  if ((indexed_ + 1) * 4 > index_.size() * 3) GrowIndex();
+  if (static_cast<size_t>(count_) == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<Node[]>(kBlockSize));
+  const uint32_t hash = Hash(parent, label);
   const size_t slot = FindSlot(parent, label, hash);
-  const bool firstOfKey = index_.empty() || index_[slot] == kNone;
 
-  if ((count_ & (kBlockSize - 1)) == 0) blocks_.push_back(std::make_unique<Node[]>(kBlockSize));
   const int32_t id = count_;
   Node& n = At(id);
   n.labelOffset = static_cast<uint32_t>(labels_.size());
@@ -42,34 +41,24 @@ int32_t TTreeStore::Append(int32_t parent, std::string_view label, int32_t link)
   last = id;
   ++count_;
 
-  if (firstOfKey) {
-    if ((indexed_ + 1) * 2 > index_.size()) {
-      GrowIndex(id);
-    } else {
-      index_[slot] = id;
-      ++indexed_;
-    }
+  // Only the first node of a key enters the index, so a lookup finds the first in tree order.
+  if (index_[slot].id == kNone) {
+    index_[slot] = {id, hash};
+    ++indexed_;
   }
   return id;
 }
 
-void TTreeStore::Clear() {
-  blocks_.clear();
-  blocks_.shrink_to_fit();
-  labels_.clear();
-  labels_.shrink_to_fit();
-  index_.clear();
-  index_.shrink_to_fit();
+void TTreeStore::Clear() noexcept {
+  // Swapping with empty arrays gives the memory back without allocating.
+  std::vector<std::unique_ptr<Node[]>>().swap(blocks_);
+  std::vector<char>().swap(labels_);
+  std::vector<Slot>().swap(index_);
   indexed_ = 0;
   count_ = 0;
   topFirst_ = kNone;
   topLast_ = kNone;
   ++generation_;
-}
-
-std::string_view TTreeStore::Label(int32_t id) const {
-  const Node& n = At(id);
-  return {labels_.data() + n.labelOffset, n.labelLength};
 }
 
 int32_t TTreeStore::FirstChild(int32_t parent) const { return parent == kNone ? topFirst_ : At(parent).firstChild; }
@@ -91,11 +80,11 @@ int32_t TTreeStore::Next(int32_t id) const {
 
 int32_t TTreeStore::FindChild(int32_t parent, std::string_view label) const {
   if (index_.empty()) return kNone;
-  return index_[FindSlot(parent, label, Hash(parent, label))];
+  return index_[FindSlot(parent, label, Hash(parent, label))].id;
 }
 
-uint64_t TTreeStore::Hash(int32_t parent, std::string_view label) {
-  // FNV-1a over the parent and the label bytes, then a final mix so the low bits spread well.
+uint32_t TTreeStore::Hash(int32_t parent, std::string_view label) {
+  // FNV-1a over the parent and the label bytes, then a final mix so that all bits spread.
   uint64_t h = 14695981039346656037ull ^ static_cast<uint32_t>(parent);
   h *= 1099511628211ull;
   for (char c : label) {
@@ -105,42 +94,35 @@ uint64_t TTreeStore::Hash(int32_t parent, std::string_view label) {
   h ^= h >> 32;
   h *= 0xd6e8feb86659fd93ull;
   h ^= h >> 32;
-  return h;
+  return static_cast<uint32_t>(h);
 }
 
-size_t TTreeStore::FindSlot(int32_t parent, std::string_view label, uint64_t hash) const {
-  if (index_.empty()) return 0;
+size_t TTreeStore::FindSlot(int32_t parent, std::string_view label, uint32_t hash) const {
   const size_t mask = index_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const int32_t id = index_[i];
-    if (id == kNone) return i;
-    const Node& n = At(id);
+    const Slot& slot = index_[i];
+    if (slot.id == kNone) return i;
+    if (slot.hash != hash) continue;
+    const Node& n = At(slot.id);
     if (n.parent == parent && n.labelLength == label.size() &&
         std::memcmp(labels_.data() + n.labelOffset, label.data(), label.size()) == 0)
       return i;
   }
 }
 
-void TTreeStore::GrowIndex(int32_t newHead) {
-  // Every key keeps its first node, so the new table holds the same nodes plus the new one.
-  std::vector<int32_t> heads;
-  heads.reserve(indexed_ + 1);
-  for (int32_t id : index_) {
-    if (id != kNone) heads.push_back(id);
-  }
-  heads.push_back(newHead);
-  index_.assign(index_.empty() ? 16 : index_.size() * 2, kNone);
+void TTreeStore::GrowIndex() {
+  std::vector<Slot> old(index_.empty() ? 16 : index_.size() * 2, Slot{kNone, 0});
+  old.swap(index_);
   const size_t mask = index_.size() - 1;
-  for (int32_t id : heads) {
-    const std::string_view label = Label(id);
-    size_t i = Hash(At(id).parent, label) & mask;
-    while (index_[i] != kNone) i = (i + 1) & mask;
-    index_[i] = id;
+  for (const Slot& slot : old) {
+    if (slot.id == kNone) continue;
+    size_t i = slot.hash & mask;
+    while (index_[i].id != kNone) i = (i + 1) & mask;
+    index_[i] = slot;
   }
-  indexed_ = heads.size();
 }
 
 size_t TTreeStore::MemoryBytes() const {
   return blocks_.size() * (sizeof(Node) * kBlockSize + sizeof(blocks_[0])) + labels_.capacity() +
-         index_.capacity() * sizeof(int32_t);
+         index_.capacity() * sizeof(Slot);
 }

@@ -22,13 +22,16 @@ class TTreeStore {
   // returns it. Throws EOutOfResources when the tree cannot grow any further.
   int32_t Append(int32_t parent, std::string_view label, int32_t link);
   // Removes every node; the generation changes, so handles to old nodes can be told apart.
-  void Clear();
+  void Clear() noexcept;
 
   int32_t Count() const { return count_; }
   uint32_t Generation() const { return generation_; }
   bool Contains(int32_t id) const { return id >= 0 && id < count_; }
 
-  std::string_view Label(int32_t id) const;
+  std::string_view Label(int32_t id) const {
+    const Node& n = At(id);
+    return {labels_.data() + n.labelOffset, n.labelLength};
+  }
   int32_t Link(int32_t id) const { return At(id).link; }
   int32_t Level(int32_t id) const { return At(id).level; }
   int32_t Parent(int32_t id) const { return At(id).parent; }
@@ -64,16 +67,22 @@ class TTreeStore {
 
   Node& At(int32_t id) { return blocks_[static_cast<size_t>(id) >> kBlockBits][id & (kBlockSize - 1)]; }
   const Node& At(int32_t id) const { return blocks_[static_cast<size_t>(id) >> kBlockBits][id & (kBlockSize - 1)]; }
-  static uint64_t Hash(int32_t parent, std::string_view label);
+  // An index slot: a node (kNone when empty) and the hash of its key, which places the slot and
+  // lets a probe pass other keys without reading their nodes.
+  struct Slot {
+    int32_t id;
+    uint32_t hash;
+  };
+  static uint32_t Hash(int32_t parent, std::string_view label);
   // The slot holding the first node for (parent, label), or the empty slot where it belongs.
-  size_t FindSlot(int32_t parent, std::string_view label, uint64_t hash) const;
-  // Doubles the table and re-inserts its nodes together with `newHead`, a node new to it.
-  void GrowIndex(int32_t newHead);
+  size_t FindSlot(int32_t parent, std::string_view label, uint32_t hash) const;
+  // Doubles the table (or creates it) and moves its slots over.
+  void GrowIndex();
 
   std::vector<std::unique_ptr<Node[]>> blocks_;
   std::vector<char> labels_;
-  // Open addressing with linear probing; each slot holds a node or kNone.
-  std::vector<int32_t> index_;
+  // Open addressing with linear probing, at most three quarters full.
+  std::vector<Slot> index_;
   size_t indexed_ = 0;
   int32_t count_ = 0;
   int32_t topFirst_ = kNone;
