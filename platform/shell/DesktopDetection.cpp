@@ -72,7 +72,9 @@ void AddRunning(std::vector<Desktop>& list) {
   const std::string wayland = Env("WAYLAND_DISPLAY");
   if (display.empty() && wayland.empty()) return;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+  // Processes come and go while we look: every step reports through `ec`, never throws.
+  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const auto& entry = *it;
     const std::string pid = entry.path().filename().string();
     if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
     struct stat st {};
