@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMainWindow>
 
+#include <algorithm>
+
 #include "platform/controls/Actions.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/ToolText.h"
@@ -11,15 +13,24 @@
 
 namespace {
 
+// The height of one row of menus on a bar like `bar`, whether or not its menus are there yet
+// (captions may be Latin or Chinese).
+int OneRowHeight(const QMenuBar& bar) {
+  QMenuBar probe;
+  probe.setFont(bar.font());
+  probe.addAction(QString::fromUtf8("M文"));  // Latin and CJK glyphs: the taller line of both
+  return std::max(bar.sizeHint().height(), probe.sizeHint().height());
+}
+
 // A menu bar lying across the top of a plain window and following its width.
 class WindowMenuBar : public QMenuBar {
  public:
-  explicit WindowMenuBar(QWidget* window) : QMenuBar(window) {
+  explicit WindowMenuBar(QWidget* window) : QMenuBar(window), rowHeight_(OneRowHeight(*this)) {
     window->installEventFilter(this);
     Place();
   }
 
-  void Place() { setGeometry(0, 0, parentWidget()->width(), sizeHint().height()); }
+  int Height() const { return std::max(sizeHint().height(), rowHeight_); }
 
  protected:
   // A new or changed menu may change the bar's height.
@@ -32,6 +43,11 @@ class WindowMenuBar : public QMenuBar {
     if (watched == parentWidget() && event->type() == QEvent::Resize) Place();
     return QMenuBar::eventFilter(watched, event);
   }
+
+ private:
+  void Place() { setGeometry(0, 0, parentWidget()->width(), Height()); }
+
+  int rowHeight_;
 };
 
 }  // namespace
@@ -165,7 +181,8 @@ void TMenuItem::SetContainer(QWidget* container) {
 void TMenuItem::ShowEntry() {
   if (!entry_) return;
   entry_->setSeparator(IsSeparator());
-  QString text = ToQString(ShownCaption());
+  // A separator with a text would be drawn as a titled section.
+  QString text = IsSeparator() ? QString() : ToQString(ShownCaption());
   const std::string keys = ShownShortCut();
   // Text after a tab is the menu's shortcut column; the keys themselves belong to the action.
   if (!keys.empty()) text += u'\t' + ParseShortCut(keys).toString(QKeySequence::NativeText);
@@ -221,7 +238,11 @@ void TMainMenu::AttachTo(QWidget* window) {
   bar_->show();
 }
 
-int TMainMenu::MenuBarHeight() const { return bar_ ? bar_->sizeHint().height() : 0; }
+int TMainMenu::MenuBarHeight() const {
+  if (!bar_) return 0;
+  if (auto* own = dynamic_cast<WindowMenuBar*>(bar_.data())) return own->Height();
+  return OneRowHeight(*bar_);
+}
 
 TPopupMenu::TPopupMenu() : menu_(std::make_unique<QMenu>()) { root_->SetContainer(menu_.get()); }
 

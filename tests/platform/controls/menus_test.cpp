@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -122,6 +123,7 @@ TEST(MenuItem, RadioGroupSpansSeparatorsOfItsSubmenu) {
   EXPECT_EQ(handlers, 1) << "marks set from code fire nothing";
   EXPECT_TRUE(other.Checked());
   EXPECT_TRUE(separator.QtAction()->isSeparator());
+  EXPECT_TRUE(separator.QtAction()->text().isEmpty()) << "a separator with a text is drawn as a section title";
 
   // A radio item's mark is drawn as a dot: its entry is in an exclusive group. Unmarked
   // entries are not checkable, so they show no empty box.
@@ -226,6 +228,9 @@ TEST(MainMenu, BarLiesAcrossTheTopOfTheWindow) {
   window.resize(779, 502);
   TMainMenu menu;
   EXPECT_EQ(menu.MenuBarHeight(), 0);
+  menu.AttachTo(&window);
+  const int emptyHeight = menu.MenuBarHeight();
+  menu.AttachTo(nullptr);
   menu.Add(u"文件").Add(u"退出");  // items made before the bar exists join it
   menu.AttachTo(&window);
   menu.Add(u"设置").Add(u"设为壁纸");
@@ -241,12 +246,23 @@ TEST(MainMenu, BarLiesAcrossTheTopOfTheWindow) {
   EXPECT_EQ(bar->actions()[2]->menu()->actions()[0]->text(), QString::fromUtf8("关于软件"));
 
   EXPECT_GT(menu.MenuBarHeight(), 0);
+  EXPECT_EQ(menu.MenuBarHeight(), emptyHeight) << "the window can lay out below the bar before it is filled";
+  EXPECT_EQ(window.findChildren<QMenuBar*>().size(), 1);
   EXPECT_EQ(bar->geometry(), QRect(0, 0, 779, menu.MenuBarHeight()));
   window.resize(900, 500);  // a hidden window gets its resize when it is shown
   window.show();
   EXPECT_EQ(bar->geometry(), QRect(0, 0, 900, menu.MenuBarHeight()));
   window.resize(640, 480);
   EXPECT_EQ(bar->geometry(), QRect(0, 0, 640, menu.MenuBarHeight()));
+}
+
+TEST(MainMenu, MainWindowTakesTheBarAsItsMenuBar) {
+  QMainWindow window;
+  TMainMenu menu;
+  menu.AttachTo(&window);
+  menu.Add(u"帮助");
+  EXPECT_EQ(window.menuBar(), menu.QtMenuBar());
+  EXPECT_GT(menu.MenuBarHeight(), 0);
 }
 
 TEST(MainMenu, EitherTheMenuOrTheWindowMayGoFirst) {
