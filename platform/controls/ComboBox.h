@@ -11,7 +11,7 @@
 #include "platform/controls/FontControl.h"
 #include "platform/graphics/Canvas.h"
 
-enum class TComboBoxStyle { DropDownList, OwnerDrawFixed };
+enum class TComboBoxStyle { csDropDownList, csOwnerDrawFixed };
 
 struct TOwnerDrawState {
   bool Selected = false;   // the highlighted item
@@ -62,6 +62,6 @@ class TComboBox : public TFontControl {
 
  private:
   std::vector<AnsiString> items_;
-  TComboBoxStyle style_ = TComboBoxStyle::DropDownList;
+  TComboBoxStyle style_ = TComboBoxStyle::csDropDownList;
   int itemHeight_ = 16;
 };

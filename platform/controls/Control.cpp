@@ -171,6 +171,20 @@ void TWinControl::EnableAlign() {
   if (alignDisabled_ > 0 && --alignDisabled_ == 0 && alignPending_) Realign();
 }
 
+void TWinControl::SetTabOrder(std::initializer_list<TControl*> order) {
+  std::vector<TControl*> rest = children_;
+  std::stable_sort(rest.begin(), rest.end(),
+                   [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+  int next = 0;
+  for (TControl* c : order) {
+    if (c && c->parent_ == this) c->tabOrder_ = next++;
+  }
+  for (TControl* c : rest) {
+    if (std::find(order.begin(), order.end(), c) == order.end()) c->tabOrder_ = next++;
+  }
+  UpdateTabChain();
+}
+
 void TWinControl::UpdateTabChain() {
   std::vector<TControl*> order = children_;
   std::stable_sort(order.begin(), order.end(),

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -119,6 +120,7 @@ class TControl {
   void AdoptVisible(bool v);
 
  private:
+  friend class TWinControl;
   void RecordAnchor();
 
   TWinControl* parent_ = nullptr;
@@ -152,6 +154,11 @@ class TWinControl : public TControl {
 
   // Children in creation order.
   const std::vector<TControl*>& Controls() const { return children_; }
+
+  // The keyboard focus order of the children: the ones given first, in that order, then the
+  // others as they were.
+  void SetTabOrder(std::initializer_list<TControl*> order);
+  using TControl::SetTabOrder;
 
   // The size of the area the children live in (the whole control unless a subclass says else).
   virtual int ClientWidth() const { return Width(); }

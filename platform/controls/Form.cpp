@@ -1,8 +1,11 @@
 #include "platform/controls/Form.h"
 
+#include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QWindow>
@@ -14,16 +17,42 @@
 #include "platform/controls/QtText.h"
 #include "platform/system/Application.h"
 
-// The top-level widget of a form: a client widget for the controls and an optional menu bar
-// above it; tells the form what the window system did.
+// The top-level widget of a form: a client widget for the controls, below the menu bar if the
+// window has one (a QMenuBar child that places itself across the top); tells the form what the
+// window system did.
 class FormWindow : public QWidget {
  public:
   FormWindow() : client(new QWidget(this)) {}
   TForm* owner = nullptr;
   QWidget* client;
-  QWidget* menuBar = nullptr;
+
+  QMenuBar* MenuBar() const {
+    QMenuBar* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    return bar && !bar->isHidden() ? bar : nullptr;
+  }
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ChildAdded) {
+      // Watched for the menu bar's changes of size (the child is not fully made yet here).
+      QObject* child = static_cast<QChildEvent*>(e)->child();
+      if (child != client && child->isWidgetType()) child->installEventFilter(this);
+    } else if (e->type() == QEvent::ChildRemoved && owner) {
+      owner->MenuBarChanged();
+    }
+    return QWidget::event(e);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    QEvent::Type t = e->type();
+    if (owner && (t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) && qobject_cast<QMenuBar*>(watched)) {
+      owner->MenuBarChanged();
+    }
+    return QWidget::eventFilter(watched, e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    if (owner) owner->ApplyFont();  // changes made through Font(); Qt ignores an equal font
+    QWidget::paintEvent(e);
+  }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     if (owner) owner->AdoptWidgetSize(width(), height());
@@ -106,8 +135,8 @@ void TForm::SetCaption(const WideString& caption) {
 }
 
 int TForm::MenuBarHeight() const {
-  FormWindow* w = Window();
-  return w && w->menuBar ? w->menuBar->sizeHint().height() : 0;
+  QMenuBar* bar = Window() ? Window()->MenuBar() : nullptr;
+  return bar ? bar->height() : 0;
 }
 
 int TForm::ClientWidth() const { return Width(); }
@@ -115,23 +144,17 @@ int TForm::ClientHeight() const { return std::max(Height() - MenuBarHeight(), 0)
 void TForm::SetClientWidth(int w) { SetWidth(w); }
 void TForm::SetClientHeight(int h) { SetHeight(h + MenuBarHeight()); }
 
-void TForm::SetMenuBar(QWidget* bar) {
+void TForm::MenuBarChanged() {
   FormWindow* w = Window();
-  w->menuBar = bar;
-  if (bar) {
-    bar->setParent(w);
-    bar->show();
-  }
+  if (!w) return;
+  if (w->client->geometry() == QRect(0, MenuBarHeight(), std::max(ClientWidth(), 0), ClientHeight())) return;
   LayoutInside();
   Realign();
 }
 
 void TForm::LayoutInside() {
   FormWindow* w = Window();
-  if (!w) return;
-  int mh = MenuBarHeight();
-  if (w->menuBar) w->menuBar->setGeometry(0, 0, std::max(Width(), 0), mh);
-  w->client->setGeometry(0, mh, std::max(ClientWidth(), 0), ClientHeight());
+  if (w) w->client->setGeometry(0, MenuBarHeight(), std::max(ClientWidth(), 0), ClientHeight());
 }
 
 void TForm::SetColor(TColor c) {
@@ -152,14 +175,14 @@ void TForm::ApplyFont() { TFontControl::ApplyFontTo(font_, Window()); }
 void TForm::ApplyBorderStyle() {
   Qt::WindowFlags flags;
   switch (borderStyle_) {
-    case TBorderStyle::Sizeable:
+    case TFormBorderStyle::bsSizeable:
       flags = Qt::Window;
       break;
-    case TBorderStyle::Dialog:
+    case TFormBorderStyle::bsDialog:
       flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
               Qt::WindowCloseButtonHint;
       break;
-    case TBorderStyle::ToolWindow:
+    case TFormBorderStyle::bsToolWindow:
       flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
       break;
   }
@@ -169,7 +192,7 @@ void TForm::ApplyBorderStyle() {
   if (wasVisible) Window()->show();
 }
 
-void TForm::SetBorderStyle(TBorderStyle s) {
+void TForm::SetBorderStyle(TFormBorderStyle s) {
   if (s == borderStyle_) return;
   borderStyle_ = s;
   ApplyBorderStyle();
@@ -180,7 +203,7 @@ void TForm::ApplyGeometry() {
   if (!w || !w->owner) return;  // still inside the base constructor
   w->move(Left(), Top());
   int width = std::max(Width(), 0), height = std::max(Height(), 0);
-  if (borderStyle_ == TBorderStyle::Sizeable) {
+  if (borderStyle_ == TFormBorderStyle::bsSizeable) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     w->resize(width, height);
@@ -192,9 +215,9 @@ void TForm::ApplyGeometry() {
 
 TWindowState TForm::WindowState() const {
   Qt::WindowStates s = Window()->windowState();
-  if (s & Qt::WindowMinimized) return TWindowState::Minimized;
-  if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return TWindowState::Maximized;
-  return TWindowState::Normal;
+  if (s & Qt::WindowMinimized) return TWindowState::wsMinimized;
+  if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return TWindowState::wsMaximized;
+  return TWindowState::wsNormal;
 }
 
 void TForm::Show() {
@@ -219,26 +242,46 @@ void TForm::ApplyVisible() {
 
 void TForm::ShowWindow() {
   ApplyFont();
+  MenuBarChanged();
   PlaceForShowing();
   // Parents before children, before the window appears (Qt would tell the children first).
   WalkFirstShowing();
   if (!Visible()) return;  // a first-showing handler hid the form again
-  if (MainForm && MainForm != this && MainForm->Window()->windowHandle()) {
+  TForm* main = FindMainForm();
+  if (main && main->Window()->windowHandle()) {
     Window()->winId();
-    if (QWindow* h = Window()->windowHandle()) h->setTransientParent(MainForm->Window()->windowHandle());
+    if (QWindow* h = Window()->windowHandle()) h->setTransientParent(main->Window()->windowHandle());
   }
   Window()->show();
   Window()->activateWindow();
 }
 
+TForm* TForm::FindMainForm() const {
+  if (MainForm) return MainForm != this ? MainForm : nullptr;
+  auto formOf = [this](QWidget* w) -> TForm* {
+    auto* fw = dynamic_cast<FormWindow*>(w);
+    return fw && fw->owner && fw->owner != this ? fw->owner : nullptr;
+  };
+  if (TForm* active = formOf(QApplication::activeWindow())) return active;
+  TForm* hidden = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    TForm* f = formOf(w);
+    if (!f || f->BorderStyle() != TFormBorderStyle::bsSizeable) continue;
+    if (w->isVisible()) return f;
+    if (!hidden) hidden = f;
+  }
+  return hidden;
+}
+
 void TForm::PlaceForShowing() {
-  if (position_ == TPosition::Designed) return;
+  if (position_ == TPosition::poDesigned) return;
   int l = 0, t = 0, w = Application->Screen().Width, h = Application->Screen().Height;
-  if (position_ == TPosition::MainFormCenter && MainForm && MainForm != this) {
-    l = MainForm->Left();
-    t = MainForm->Top();
-    w = MainForm->Width();
-    h = MainForm->Height();
+  TForm* main = position_ == TPosition::poMainFormCenter ? FindMainForm() : nullptr;
+  if (main) {
+    l = main->Left();
+    t = main->Top();
+    w = main->Width();
+    h = main->Height();
   }
   SetBounds(l + (w - Width()) / 2, t + (h - Height()) / 2, Width(), Height());
 }

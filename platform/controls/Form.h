@@ -11,10 +11,10 @@
 class QEventLoop;
 class FormWindow;
 
-enum class TPosition { Designed, ScreenCenter, MainFormCenter };
+enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 // Dialog and ToolWindow windows cannot be resized; a tool window has only a close box.
-enum class TBorderStyle { Sizeable, Dialog, ToolWindow };
-enum class TWindowState { Normal, Minimized, Maximized };
+enum class TFormBorderStyle { bsSizeable, bsDialog, bsToolWindow };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 // Modal results.
 constexpr int mrNone = 0;
@@ -47,11 +47,13 @@ class TForm : public TWinControl {
 
   TPosition Position() const { return position_; }
   void SetPosition(TPosition p) { position_ = p; }
-  // The form that TPosition::MainFormCenter centres over (the screen when null).
+  // The form that poMainFormCenter centres over and that this window stays above. When null: the
+  // active window if it is another form, else a sizeable form (a shown one first), else none
+  // (centred on the screen).
   TForm* MainForm = nullptr;
 
-  TBorderStyle BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle s);
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle s);
 
   TWindowState WindowState() const;
 
@@ -79,8 +81,8 @@ class TForm : public TWinControl {
   // window's own place and size stay.
   void ScaleControls(int m, int d);
 
-  // For the platform layer: the main menu's bar, placed above the client area.
-  void SetMenuBar(QWidget* bar);
+  // The height of the window's menu bar (a QMenuBar child across the top), 0 without one; the
+  // client area lies below it.
   int MenuBarHeight() const;
   QWidget* ClientWidget() const override;
 
@@ -99,6 +101,8 @@ class TForm : public TWinControl {
   void PlaceForShowing();
   void ApplyBorderStyle();
   void LayoutInside();
+  void MenuBarChanged();
+  TForm* FindMainForm() const;
   // From the window: the close request; false when it is refused.
   bool CloseRequested();
   void WindowHidden();
@@ -106,8 +110,8 @@ class TForm : public TWinControl {
   WideString caption_;
   TColor color_ = clBtnFace;
   TFont font_;
-  TPosition position_ = TPosition::Designed;
-  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
+  TPosition position_ = TPosition::poDesigned;
+  TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
 };

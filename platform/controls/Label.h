@@ -4,7 +4,7 @@
 
 #include "platform/controls/FontControl.h"
 
-enum class TCursor { Default, HandPoint };
+enum class TCursor { crDefault, crHandPoint };
 
 class TLabel : public TFontControl {
  public:
@@ -16,11 +16,13 @@ class TLabel : public TFontControl {
 
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor c);
+  // The hand cursor (true) or the arrow (false).
+  void SetHandCursor(bool hand) { SetCursor(hand ? TCursor::crHandPoint : TCursor::crDefault); }
 
   std::function<void()> OnClick;
 
  private:
   friend class LabelWidget;
   WideString caption_;
-  TCursor cursor_ = TCursor::Default;
+  TCursor cursor_ = TCursor::crDefault;
 };
