@@ -19,7 +19,7 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   OwnerDrawDelegate(const TComboBox* owner, QObject* parent) : QStyledItemDelegate(parent), owner_(owner) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (owner_->Style() != TComboBoxStyle::csOwnerDrawFixed) {
+    if (owner_->Style() != TComboBoxStyle::OwnerDrawFixed) {
       QStyledItemDelegate::paint(painter, option, index);
       return;
     }
@@ -31,7 +31,7 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (owner_->Style() == TComboBoxStyle::csOwnerDrawFixed) size.setHeight(owner_->ItemHeight());
+    if (owner_->Style() == TComboBoxStyle::OwnerDrawFixed) size.setHeight(owner_->ItemHeight());
     return size;
   }
 
@@ -57,7 +57,7 @@ class ComboWidget : public QComboBox {
     QComboBox::keyPressEvent(e);
   }
   void paintEvent(QPaintEvent* e) override {
-    if (!owner || owner->Style() != TComboBoxStyle::csOwnerDrawFixed) {
+    if (!owner || owner->Style() != TComboBoxStyle::OwnerDrawFixed) {
       QComboBox::paintEvent(e);
       return;
     }

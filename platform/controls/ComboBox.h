@@ -11,7 +11,7 @@
 #include "platform/controls/FontControl.h"
 #include "platform/graphics/Canvas.h"
 
-enum class TComboBoxStyle { csDropDownList, csOwnerDrawFixed };
+enum class TComboBoxStyle { DropDownList, OwnerDrawFixed };
 
 struct TOwnerDrawState {
   bool Selected = false;   // the highlighted item
@@ -62,6 +62,6 @@ class TComboBox : public TFontControl {
 
  private:
   std::vector<AnsiString> items_;
-  TComboBoxStyle style_ = TComboBoxStyle::csDropDownList;
+  TComboBoxStyle style_ = TComboBoxStyle::DropDownList;
   int itemHeight_ = 16;
 };

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QWindow>
 
@@ -25,10 +26,11 @@ class FormWindow : public QWidget {
   FormWindow() : client(new QWidget(this)) {}
   TForm* owner = nullptr;
   QWidget* client;
+  QPointer<QWidget> declaredBar;  // given by SetMenuBar
 
-  QMenuBar* MenuBar() const {
-    QMenuBar* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-    return bar && !bar->isHidden() ? bar : nullptr;
+  QWidget* MenuBar() const {
+    QWidget* bar = declaredBar ? declaredBar.data() : findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    return bar && bar->parentWidget() == this && !bar->isHidden() ? bar : nullptr;
   }
 
  protected:
@@ -44,7 +46,8 @@ class FormWindow : public QWidget {
   }
   bool eventFilter(QObject* watched, QEvent* e) override {
     QEvent::Type t = e->type();
-    if (owner && (t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) && qobject_cast<QMenuBar*>(watched)) {
+    if (owner && (t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) &&
+        (qobject_cast<QMenuBar*>(watched) || watched == declaredBar)) {
       owner->MenuBarChanged();
     }
     return QWidget::eventFilter(watched, e);
@@ -135,8 +138,19 @@ void TForm::SetCaption(const WideString& caption) {
 }
 
 int TForm::MenuBarHeight() const {
-  QMenuBar* bar = Window() ? Window()->MenuBar() : nullptr;
+  QWidget* bar = Window() ? Window()->MenuBar() : nullptr;
   return bar ? bar->height() : 0;
+}
+
+void TForm::SetMenuBar(QWidget* bar) {
+  FormWindow* w = Window();
+  w->declaredBar = bar;
+  if (bar) {
+    if (bar->parentWidget() != w) bar->setParent(w);
+    bar->installEventFilter(w);
+    bar->show();
+  }
+  MenuBarChanged();
 }
 
 int TForm::ClientWidth() const { return Width(); }
@@ -175,14 +189,14 @@ void TForm::ApplyFont() { TFontControl::ApplyFontTo(font_, Window()); }
 void TForm::ApplyBorderStyle() {
   Qt::WindowFlags flags;
   switch (borderStyle_) {
-    case TFormBorderStyle::bsSizeable:
+    case TBorderStyle::Sizeable:
       flags = Qt::Window;
       break;
-    case TFormBorderStyle::bsDialog:
+    case TBorderStyle::Dialog:
       flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
               Qt::WindowCloseButtonHint;
       break;
-    case TFormBorderStyle::bsToolWindow:
+    case TBorderStyle::ToolWindow:
       flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
       break;
   }
@@ -192,7 +206,7 @@ void TForm::ApplyBorderStyle() {
   if (wasVisible) Window()->show();
 }
 
-void TForm::SetBorderStyle(TFormBorderStyle s) {
+void TForm::SetBorderStyle(TBorderStyle s) {
   if (s == borderStyle_) return;
   borderStyle_ = s;
   ApplyBorderStyle();
@@ -203,7 +217,7 @@ void TForm::ApplyGeometry() {
   if (!w || !w->owner) return;  // still inside the base constructor
   w->move(Left(), Top());
   int width = std::max(Width(), 0), height = std::max(Height(), 0);
-  if (borderStyle_ == TFormBorderStyle::bsSizeable) {
+  if (borderStyle_ == TBorderStyle::Sizeable) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     w->resize(width, height);
@@ -215,9 +229,9 @@ void TForm::ApplyGeometry() {
 
 TWindowState TForm::WindowState() const {
   Qt::WindowStates s = Window()->windowState();
-  if (s & Qt::WindowMinimized) return TWindowState::wsMinimized;
-  if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return TWindowState::wsMaximized;
-  return TWindowState::wsNormal;
+  if (s & Qt::WindowMinimized) return TWindowState::Minimized;
+  if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return TWindowState::Maximized;
+  return TWindowState::Normal;
 }
 
 void TForm::Show() {
@@ -266,7 +280,7 @@ TForm* TForm::FindMainForm() const {
   TForm* hidden = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     TForm* f = formOf(w);
-    if (!f || f->BorderStyle() != TFormBorderStyle::bsSizeable) continue;
+    if (!f || f->BorderStyle() != TBorderStyle::Sizeable) continue;
     if (w->isVisible()) return f;
     if (!hidden) hidden = f;
   }
@@ -274,9 +288,9 @@ TForm* TForm::FindMainForm() const {
 }
 
 void TForm::PlaceForShowing() {
-  if (position_ == TPosition::poDesigned) return;
+  if (position_ == TPosition::Designed) return;
   int l = 0, t = 0, w = Application->Screen().Width, h = Application->Screen().Height;
-  TForm* main = position_ == TPosition::poMainFormCenter ? FindMainForm() : nullptr;
+  TForm* main = position_ == TPosition::MainFormCenter ? FindMainForm() : nullptr;
   if (main) {
     l = main->Left();
     t = main->Top();

@@ -11,10 +11,10 @@
 class QEventLoop;
 class FormWindow;
 
-enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+enum class TPosition { Designed, ScreenCenter, MainFormCenter };
 // Dialog and ToolWindow windows cannot be resized; a tool window has only a close box.
-enum class TFormBorderStyle { bsSizeable, bsDialog, bsToolWindow };
-enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum class TBorderStyle { Sizeable, Dialog, ToolWindow };
+enum class TWindowState { Normal, Minimized, Maximized };
 
 // Modal results.
 constexpr int mrNone = 0;
@@ -47,13 +47,13 @@ class TForm : public TWinControl {
 
   TPosition Position() const { return position_; }
   void SetPosition(TPosition p) { position_ = p; }
-  // The form that poMainFormCenter centres over and that this window stays above. When null: the
+  // The form that MainFormCenter centres over and that this window stays above. When null: the
   // active window if it is another form, else a sizeable form (a shown one first), else none
   // (centred on the screen).
   TForm* MainForm = nullptr;
 
-  TFormBorderStyle BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TFormBorderStyle s);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle s);
 
   TWindowState WindowState() const;
 
@@ -81,8 +81,10 @@ class TForm : public TWinControl {
   // window's own place and size stay.
   void ScaleControls(int m, int d);
 
-  // The height of the window's menu bar (a QMenuBar child across the top), 0 without one; the
-  // client area lies below it.
+  // The window's menu bar: a bar that places itself across the top of the window, as the main
+  // menu's does. A QMenuBar child of the window is found without being declared.
+  void SetMenuBar(QWidget* bar);
+  // Its height (0 without one); the client area lies below it.
   int MenuBarHeight() const;
   QWidget* ClientWidget() const override;
 
@@ -110,8 +112,8 @@ class TForm : public TWinControl {
   WideString caption_;
   TColor color_ = clBtnFace;
   TFont font_;
-  TPosition position_ = TPosition::poDesigned;
-  TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+  TPosition position_ = TPosition::Designed;
+  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
 };

@@ -37,7 +37,7 @@ void TLabel::SetCaption(const WideString& caption) {
 
 void TLabel::SetCursor(TCursor c) {
   cursor_ = c;
-  if (c == TCursor::crHandPoint) {
+  if (c == TCursor::HandPoint) {
     Widget()->setCursor(Qt::PointingHandCursor);
   } else {
     Widget()->unsetCursor();

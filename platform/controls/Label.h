@@ -4,7 +4,7 @@
 
 #include "platform/controls/FontControl.h"
 
-enum class TCursor { crDefault, crHandPoint };
+enum class TCursor { Default, HandPoint };
 
 class TLabel : public TFontControl {
  public:
@@ -17,12 +17,12 @@ class TLabel : public TFontControl {
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor c);
   // The hand cursor (true) or the arrow (false).
-  void SetHandCursor(bool hand) { SetCursor(hand ? TCursor::crHandPoint : TCursor::crDefault); }
+  void SetHandCursor(bool hand) { SetCursor(hand ? TCursor::HandPoint : TCursor::Default); }
 
   std::function<void()> OnClick;
 
  private:
   friend class LabelWidget;
   WideString caption_;
-  TCursor cursor_ = TCursor::crDefault;
+  TCursor cursor_ = TCursor::Default;
 };

@@ -50,7 +50,7 @@ void TPanel::SetBevelInner(TBevelCut b) {
 }
 
 TRect TPanel::AlignRect() const {
-  int inset = (bevelOuter_ != TBevelCut::bvNone ? BevelWidth() : 0) + (bevelInner_ != TBevelCut::bvNone ? BevelWidth() : 0);
+  int inset = (bevelOuter_ != TBevelCut::None ? BevelWidth() : 0) + (bevelInner_ != TBevelCut::None ? BevelWidth() : 0);
   return TRect{inset, inset, std::max(ClientWidth() - inset, inset), std::max(ClientHeight() - inset, inset)};
 }
 
@@ -77,6 +77,6 @@ void TPanel::Paint(QWidget& w) {
   p.fillRect(w.rect(), ToQColor(color_));
   QRect r = w.rect().adjusted(0, 0, -1, -1);
   for (TBevelCut cut : {bevelOuter_, bevelInner_}) {
-    if (cut != TBevelCut::bvNone) DrawBevel(p, r, cut == TBevelCut::bvRaised, w.palette());
+    if (cut != TBevelCut::None) DrawBevel(p, r, cut == TBevelCut::Raised, w.palette());
   }
 }

@@ -11,7 +11,7 @@
 #include "platform/controls/Control.h"
 #include "platform/graphics/Color.h"
 
-enum class TBevelCut { bvNone, bvLowered, bvRaised };
+enum class TBevelCut { None, Lowered, Raised };
 
 class TPanel : public TWinControl {
  public:
@@ -44,6 +44,6 @@ class TPanel : public TWinControl {
   void Paint(QWidget& w);
 
   TColor color_ = clBtnFace;
-  TBevelCut bevelOuter_ = TBevelCut::bvRaised;
-  TBevelCut bevelInner_ = TBevelCut::bvNone;
+  TBevelCut bevelOuter_ = TBevelCut::Raised;
+  TBevelCut bevelInner_ = TBevelCut::None;
 };

@@ -54,12 +54,12 @@ TEST(AlignLayout, InsideABevelledPanelTheBevelsStayFree) {
   TForm form;
   TPanel& panel = form.Add<TPanel>();
   panel.SetBounds(0, 0, 100, 80);
-  panel.SetBevelOuter(TBevelCut::bvLowered);
-  panel.SetBevelInner(TBevelCut::bvRaised);
+  panel.SetBevelOuter(TBevelCut::Lowered);
+  panel.SetBevelInner(TBevelCut::Raised);
   TPanel& fill = panel.Add<TPanel>();
   fill.SetAlign(TAlign::Client);
   EXPECT_EQ(Of(fill), (Bounds{2, 2, 96, 76}));
-  panel.SetBevelInner(TBevelCut::bvNone);
+  panel.SetBevelInner(TBevelCut::None);
   EXPECT_EQ(Of(fill), (Bounds{1, 1, 98, 78}));
 }
 

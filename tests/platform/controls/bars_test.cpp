@@ -42,7 +42,7 @@ struct SplitScene {
     split.SetWidth(3);
     split.SetAlign(TAlign::Left);
     fill.SetAlign(TAlign::Client);
-    fill.SetBevelOuter(TBevelCut::bvNone);
+    fill.SetBevelOuter(TBevelCut::None);
     memoPanel.SetHeight(185);
     memoPanel.SetAlign(TAlign::Bottom);
     split2.SetHeight(3);

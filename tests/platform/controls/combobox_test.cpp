@@ -101,7 +101,7 @@ TEST(ComboBox, TypingALetterDropsTheListDown) {
 
 TEST(ComboBoxOwnerDraw, EachItemIsDrawnWithTheBoxFontAndListColours) {
   ListScene s;
-  s.box.SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+  s.box.SetStyle(TComboBoxStyle::OwnerDrawFixed);
   s.box.SetItemHeight(20);
   s.box.SetItems({"Arial", "Batang"});
   TFont font;
@@ -134,7 +134,7 @@ TEST(ComboBoxOwnerDraw, EachItemIsDrawnWithTheBoxFontAndListColours) {
 
 TEST(ComboBoxOwnerDraw, TheClosedBoxDrawsTheSelectedItemAndNothingWithoutSelection) {
   ListScene s;
-  s.box.SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+  s.box.SetStyle(TComboBoxStyle::OwnerDrawFixed);
   s.box.SetItems({"Arial", "Batang"});
   std::vector<int> drawn;
   std::vector<bool> inBox;
@@ -154,7 +154,7 @@ TEST(ComboBoxOwnerDraw, TheClosedBoxDrawsTheSelectedItemAndNothingWithoutSelecti
 
 TEST(ComboBoxOwnerDraw, AFailingHandlerIsShown) {
   ListScene s;
-  s.box.SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+  s.box.SetStyle(TComboBoxStyle::OwnerDrawFixed);
   s.box.SetItems({"Arial"});
   s.box.OnDrawItem = [](TCanvas&, int, const TRect&, TOwnerDrawState) { throw EConvertError(u"draw failed"); };
   EXPECT_FALSE(s.box.RenderItem(0, QSize(20, 20), TOwnerDrawState{}).isNull());

@@ -122,8 +122,8 @@ TEST(FormPlace, CentredOnTheScreenOrOverTheMainFormWhenShown) {
   main.SetBounds(100, 50, 779, 502);
   TForm dialog;
   dialog.SetBounds(0, 0, 224, 150);
-  dialog.SetBorderStyle(TFormBorderStyle::bsToolWindow);
-  dialog.SetPosition(TPosition::poMainFormCenter);
+  dialog.SetBorderStyle(TBorderStyle::ToolWindow);
+  dialog.SetPosition(TPosition::MainFormCenter);
   dialog.MainForm = &main;
   dialog.Show();
   EXPECT_EQ(dialog.Left(), 100 + (779 - 224) / 2);
@@ -131,7 +131,7 @@ TEST(FormPlace, CentredOnTheScreenOrOverTheMainFormWhenShown) {
   EXPECT_EQ(dialog.Width(), 224);
   EXPECT_EQ(dialog.Height(), 150);
   dialog.Hide();
-  dialog.SetPosition(TPosition::poScreenCenter);
+  dialog.SetPosition(TPosition::ScreenCenter);
   dialog.Show();
   EXPECT_EQ(dialog.Left(), (Application->Screen().Width - 224) / 2);
   EXPECT_EQ(dialog.Top(), (Application->Screen().Height - 150) / 2);
@@ -154,7 +154,7 @@ TEST(FormBounds, BoundsReadBackAndSetAgainDoNotDrift) {
   EXPECT_EQ(form.Top(), t);
   EXPECT_EQ(form.Width(), w);
   EXPECT_EQ(form.Height(), h);
-  EXPECT_EQ(form.WindowState(), TWindowState::wsNormal);
+  EXPECT_EQ(form.WindowState(), TWindowState::Normal);
   form.Hide();
 }
 

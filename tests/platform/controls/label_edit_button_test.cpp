@@ -30,14 +30,14 @@ TEST(Label, ShowsItsCaptionAndRunsOnClick) {
   TLabel& label = form.Add<TLabel>();
   label.SetBounds(52, 156, 208, 20);
   label.SetCaption(u"email:someone@example.com");
-  label.SetCursor(TCursor::crHandPoint);
+  label.SetCursor(TCursor::HandPoint);
   int clicks = 0;
   label.OnClick = [&] { ++clicks; };
   EXPECT_EQ(static_cast<QLabel*>(label.Widget())->text(), QStringLiteral("email:someone@example.com"));
   EXPECT_EQ(label.Widget()->cursor().shape(), Qt::PointingHandCursor);
   ClickAt(label.Widget(), QPoint(5, 5));
   EXPECT_EQ(clicks, 1);
-  label.SetCursor(TCursor::crDefault);
+  label.SetCursor(TCursor::Default);
   EXPECT_EQ(label.Widget()->cursor().shape(), Qt::ArrowCursor);
 }
 

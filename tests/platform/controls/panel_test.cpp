@@ -119,7 +119,7 @@ TEST(PanelResize, AlignLayoutRunsBeforeTheHandler) {
   TForm form;
   TPanel& panel = form.Add<TPanel>();
   panel.SetBounds(0, 0, 200, 100);
-  panel.SetBevelOuter(TBevelCut::bvNone);
+  panel.SetBevelOuter(TBevelCut::None);
   TPanel& fill = panel.Add<TPanel>();
   fill.SetAlign(TAlign::Client);
   int seenWidth = -1;
