@@ -1,6 +1,7 @@
 #include "platform/controls/Form.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -27,6 +28,7 @@ class FormWindow : public QWidget {
   TForm* owner = nullptr;
   QWidget* client;
   QPointer<QWidget> declaredBar;  // given by SetMenuBar
+  bool layoutPosted_ = false;
 
   QWidget* MenuBar() const {
     QWidget* bar = declaredBar ? declaredBar.data() : findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
@@ -39,18 +41,31 @@ class FormWindow : public QWidget {
       // Watched for the menu bar's changes of size (the child is not fully made yet here).
       QObject* child = static_cast<QChildEvent*>(e)->child();
       if (child != client && child->isWidgetType()) child->installEventFilter(this);
-    } else if (e->type() == QEvent::ChildRemoved && owner) {
-      owner->MenuBarChanged();
+    } else if (e->type() == QEvent::ChildRemoved) {
+      PostMenuBarChanged();
     }
     return QWidget::event(e);
   }
   bool eventFilter(QObject* watched, QEvent* e) override {
     QEvent::Type t = e->type();
-    if (owner && (t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) &&
+    if ((t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) &&
         (qobject_cast<QMenuBar*>(watched) || watched == declaredBar)) {
-      owner->MenuBarChanged();
+      PostMenuBarChanged();
     }
     return QWidget::eventFilter(watched, e);
+  }
+  // The layout follows the bar from the event loop: the bar may be going with the window's
+  // owner (a form being destroyed runs no handlers), and the window drops the call with itself.
+  void PostMenuBarChanged() {
+    if (layoutPosted_) return;
+    layoutPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          layoutPosted_ = false;
+          if (owner) owner->MenuBarChanged();
+        },
+        Qt::QueuedConnection);
   }
   void paintEvent(QPaintEvent* e) override {
     if (owner) owner->ApplyFont();  // changes made through Font(); Qt ignores an equal font
@@ -256,6 +271,11 @@ void TForm::ApplyVisible() {
 
 void TForm::ShowWindow() {
   ApplyFont();
+  // The window's final look (the style's fonts) and everything that follows its size (the menu
+  // bar) are settled before the controls' first showing, so that their sizes hold.
+  Window()->ensurePolished();
+  QResizeEvent settle(Window()->size(), Window()->size());
+  QCoreApplication::sendEvent(Window(), &settle);
   MenuBarChanged();
   PlaceForShowing();
   // Parents before children, before the window appears (Qt would tell the children first).

@@ -82,7 +82,9 @@ class TForm : public TWinControl {
   void ScaleControls(int m, int d);
 
   // The window's menu bar: a bar that places itself across the top of the window, as the main
-  // menu's does. A QMenuBar child of the window is found without being declared.
+  // menu's does. A QMenuBar child of the window is found without being declared. The client area
+  // follows the bar at once when the window is shown and when the bar is declared, and from the
+  // event loop when the bar changes or goes.
   void SetMenuBar(QWidget* bar);
   // Its height (0 without one); the client area lies below it.
   int MenuBarHeight() const;

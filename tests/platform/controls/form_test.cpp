@@ -168,11 +168,17 @@ TEST(FormBounds, TheMenuBarTakesItsHeightFromTheClientArea) {
   fill.SetAlign(TAlign::Client);
   EXPECT_EQ(form.ClientHeight(), 300);
   EXPECT_EQ(fill.Height(), 270);
+  std::vector<int> seenHeights;
+  fill.OnResize = [&] { seenHeights.push_back(fill.Height()); };
   {
     TMainMenu menu(&form);
     menu.Add(u"文件").Add(u"退出");
+    form.SetMenuBar(menu.QtMenuBar());
     form.Show();
+    QCoreApplication::processEvents();
     const int bar = form.MenuBarHeight();
+    // The first showing already had the final layout below the bar.
+    EXPECT_EQ(seenHeights, std::vector<int>{270 - bar});
     ASSERT_GT(bar, 0);
     EXPECT_EQ(bar, menu.MenuBarHeight());
     EXPECT_EQ(form.ClientHeight(), 300 - bar);
@@ -184,6 +190,7 @@ TEST(FormBounds, TheMenuBarTakesItsHeightFromTheClientArea) {
     EXPECT_EQ(fill.Height(), 170);
   }
   // Without the bar the client area is the whole window again.
+  QCoreApplication::processEvents();
   EXPECT_EQ(form.MenuBarHeight(), 0);
   EXPECT_EQ(form.ClientHeight(), form.Height());
   EXPECT_EQ(fill.Height(), form.Height() - 30);
