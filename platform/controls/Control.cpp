@@ -147,8 +147,6 @@ void TControl::ApplyGeometry() {
 
 void TControl::AdoptWidgetSize(int width, int height) { SetBounds(left_, top_, width, height); }
 
-void TControl::AdoptWidgetPos(int left, int top) { SetBounds(left, top, width_, height_); }
-
 TWinControl::~TWinControl() {
   // Children go first, newest first, while this widget still exists.
   while (!owned_.empty()) owned_.pop_back();

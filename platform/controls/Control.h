@@ -114,8 +114,6 @@ class TControl {
   virtual void AlignChanged() {}
   // The widget's size was changed by the window system (a top-level form): adopt it.
   void AdoptWidgetSize(int width, int height);
-  // The same for the place of a top-level window.
-  void AdoptWidgetPos(int left, int top);
   // The window system showed or hid the widget: adopt the state without acting on the widget.
   void AdoptVisible(bool v);
 

@@ -67,8 +67,13 @@ void TFontControl::SyncFont() {
   QWidget* w = Widget();
   if (!w) return;
   if (!ParentFont()) {
-    ApplyFontTo(font_, w);  // Qt ignores a font and palette equal to the present ones
-  } else if (w->testAttribute(Qt::WA_SetFont) || w->testAttribute(Qt::WA_SetPalette)) {
+    if (applied_ && *applied_ == font_) return;
+    ApplyFontTo(font_, w);
+    applied_ = font_;
+    return;
+  }
+  applied_.reset();
+  if (w->testAttribute(Qt::WA_SetFont) || w->testAttribute(Qt::WA_SetPalette)) {
     // Default-constructed values resolve nothing: the widget inherits from its parent again.
     w->setFont(QFont());
     w->setPalette(QPalette());

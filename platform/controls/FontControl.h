@@ -2,6 +2,8 @@
 // A control that can have a font of its own. While ParentFont is true it shows its parent's font;
 // changing the font it hands out (Font().SetHeight(16), SetFont) gives it a font of its own and
 // turns ParentFont off. Reading the font changes nothing.
+#include <optional>
+
 #include "platform/controls/Control.h"
 #include "platform/graphics/Font.h"
 
@@ -41,5 +43,6 @@ class TFontControl : public TControl {
   mutable TFont font_;       // the own font; while ParentFont, the copy last handed out
   mutable TFont handedOut_;  // font_ as it was handed out
   mutable bool parentFont_ = true;
+  std::optional<TFont> applied_;  // the own font as last put on the widget
   QObject* paintWatch_;      // owned by the widget
 };

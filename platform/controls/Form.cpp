@@ -73,12 +73,11 @@ class FormWindow : public QWidget {
   }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
-    if (owner) owner->AdoptWidgetSize(width(), height());
+    if (owner) owner->WindowGeometryChanged();
   }
   void moveEvent(QMoveEvent* e) override {
     QWidget::moveEvent(e);
-    // pos() is the frame's place also while the frame is not known yet (x() and y() are not).
-    if (owner && isWindow()) owner->AdoptWidgetPos(pos().x(), pos().y());
+    if (owner) owner->WindowGeometryChanged();
   }
   void closeEvent(QCloseEvent* e) override {
     if (owner && !owner->CloseRequested()) {
@@ -199,7 +198,11 @@ void TForm::SetFont(const TFont& font) {
   ApplyFont();
 }
 
-void TForm::ApplyFont() { TFontControl::ApplyFontTo(font_, Window()); }
+void TForm::ApplyFont() {
+  if (appliedFont_ && *appliedFont_ == font_) return;
+  TFontControl::ApplyFontTo(font_, Window());
+  appliedFont_ = font_;
+}
 
 void TForm::ApplyBorderStyle() {
   Qt::WindowFlags flags;
@@ -227,9 +230,23 @@ void TForm::SetBorderStyle(TBorderStyle s) {
   ApplyBorderStyle();
 }
 
+void TForm::WindowGeometryChanged() {
+  FormWindow* w = Window();
+  // pos() is the frame's place also while the frame is not known yet (x() and y() are not).
+  QPoint pos = w->pos();
+  adoptingGeometry_ = true;
+  SetBounds(pos.x(), pos.y(), w->width(), w->height());
+  adoptingGeometry_ = false;
+}
+
 void TForm::ApplyGeometry() {
   FormWindow* w = Window();
   if (!w || !w->owner) return;  // still inside the base constructor
+  if (adoptingGeometry_) {
+    // The window system placed the window: follow it without pushing back.
+    LayoutInside();
+    return;
+  }
   w->move(Left(), Top());
   int width = std::max(Width(), 0), height = std::max(Height(), 0);
   if (borderStyle_ == TBorderStyle::Sizeable) {

@@ -3,6 +3,7 @@
 // Width and Height the size of the window inside the frame (so bounds read back and set again
 // leave the window where it was); the client area is that size less the menu bar, if any.
 #include <functional>
+#include <optional>
 
 #include "platform/controls/Control.h"
 #include "platform/graphics/Color.h"
@@ -110,6 +111,8 @@ class TForm : public TWinControl {
   // From the window: the close request; false when it is refused.
   bool CloseRequested();
   void WindowHidden();
+  // From the window: the window system moved or resized it.
+  void WindowGeometryChanged();
 
   WideString caption_;
   TColor color_ = clBtnFace;
@@ -118,4 +121,6 @@ class TForm : public TWinControl {
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
+  bool adoptingGeometry_ = false;
+  std::optional<TFont> appliedFont_;  // the font as last put on the window
 };

@@ -158,6 +158,28 @@ TEST(FormBounds, BoundsReadBackAndSetAgainDoNotDrift) {
   form.Hide();
 }
 
+TEST(FormBounds, TheWindowSystemsMovesAndResizesAreTakenOver) {
+  TForm form;
+  form.SetBounds(30, 30, 400, 300);
+  TPanel& fill = form.Add<TPanel>();
+  fill.SetAlign(TAlign::Client);
+  int resizes = 0;
+  fill.OnResize = [&] { ++resizes; };
+  form.Show();
+  resizes = 0;
+  form.Widget()->resize(500, 350);  // as a user's drag of the frame does
+  form.Widget()->move(60, 70);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.Width(), 500);
+  EXPECT_EQ(form.Height(), 350);
+  EXPECT_EQ(form.Left(), 60);
+  EXPECT_EQ(form.Top(), 70);
+  EXPECT_EQ(fill.Width(), 500);
+  EXPECT_EQ(fill.Height(), 350);
+  EXPECT_EQ(resizes, 1);
+  form.Hide();
+}
+
 TEST(FormBounds, TheMenuBarTakesItsHeightFromTheClientArea) {
   TForm form;
   form.SetBounds(0, 0, 400, 300);
