@@ -152,6 +152,17 @@ TEST(ComboBoxOwnerDraw, TheClosedBoxDrawsTheSelectedItemAndNothingWithoutSelecti
   EXPECT_TRUE(inBox[0]);
 }
 
+TEST(ComboBoxOwnerDraw, WithoutAHandlerTheItemTextIsDrawn) {
+  ListScene s;
+  s.box.SetStyle(TComboBoxStyle::OwnerDrawFixed);
+  s.box.SetItems({"WWWW", ""});
+  QImage text = s.box.RenderItem(0, QSize(60, 20), TOwnerDrawState{});
+  QImage empty = s.box.RenderItem(1, QSize(60, 20), TOwnerDrawState{});
+  ASSERT_FALSE(text.isNull());
+  EXPECT_NE(text, empty);
+  EXPECT_EQ(empty.pixel(30, 10), text.pixel(59, 19));  // both the list's background
+}
+
 TEST(ComboBoxOwnerDraw, AFailingHandlerIsShown) {
   ListScene s;
   s.box.SetStyle(TComboBoxStyle::OwnerDrawFixed);

@@ -85,6 +85,27 @@ TEST(Edit, TextIsGbkAndMaxLengthCountsCharacters) {
   EXPECT_EQ(edit.Text(), "?8");
 }
 
+TEST(TabOrder, TheControlsGivenComeFirstInTheirOrder) {
+  TForm form;
+  TEdit& a = form.Add<TEdit>();
+  TLabel& label = form.Add<TLabel>();
+  TEdit& b = form.Add<TEdit>();
+  TButton& c = form.Add<TButton>();
+  form.SetTabOrder({&c, &a});
+  EXPECT_EQ(c.TabOrder(), 0);
+  EXPECT_EQ(a.TabOrder(), 1);
+  EXPECT_EQ(label.TabOrder(), 2);
+  EXPECT_EQ(b.TabOrder(), 3);
+  // Qt's focus chain follows: c, a, then b (the label takes no focus).
+  auto next = [](QWidget* w) {
+    do w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus));
+    return w;
+  };
+  EXPECT_EQ(next(c.Widget()), a.Widget());
+  EXPECT_EQ(next(a.Widget()), b.Widget());
+}
+
 TEST(Button, AClickHandsItsModalResultToTheWindowThenRunsOnClick) {
   TestUi().Clear();
   TForm form;
