@@ -1,0 +1,20 @@
+#pragma once
+// The custom wallpaper size dialog.
+#include "platform/controls/Form.h"
+#include "platform/controls/StdControls.h"
+
+class TSizeInputForm : public TForm {
+ public:
+  TSizeInputForm();
+  void Button1Click();
+
+  TLabel* Label1 = nullptr;
+  TEdit* CusHeightEdt = nullptr;
+  TLabel* Label3 = nullptr;
+  TLabel* Label2 = nullptr;
+  TEdit* CusWidthEdt = nullptr;
+  TLabel* Label5 = nullptr;
+  TButton* Button1 = nullptr;
+};
+
+extern TSizeInputForm* SizeInputForm;
