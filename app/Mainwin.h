@@ -17,11 +17,13 @@
 #include "platform/controls/Panel.h"
 #include "platform/controls/Splitter.h"
 #include "platform/controls/StatusBar.h"
-#include "platform/controls/StdControls.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/TreeView.h"
 #include "platform/graphics/Image.h"
-#include "platform/shell/Shell.h"
+#include "platform/shell/ShellExecute.h"
 #include "platform/xml/XmlDocument.h"
 
 class TPreWin : public TForm {

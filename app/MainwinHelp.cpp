@@ -2,6 +2,6 @@
 #include "app/Mainwin.h"
 #include "dialogs/AboutKivo.h"
 
-void TPreWin::N13Click() { ShellExecuteOpen(*launcher_, "pelorin.chm"); }
-void TPreWin::N14Click() { ShellExecuteOpen(*launcher_, kMakerWebAddress); }
+void TPreWin::N13Click() { ShellExecuteOpen("pelorin.chm", *launcher_); }
+void TPreWin::N14Click() { ShellExecuteOpen(kMakerWebAddress, *launcher_); }
 void TPreWin::AboutMnuClick() { AboutBox->ShowModal(); }

@@ -66,7 +66,10 @@ void TPreWin::CreateComponents() {
   Font().SetHeight(11);
 
   ImageList1 = std::make_unique<TImageList>();
-  for (int i = 0; i < 12; ++i) ImageList1->Add(":/pelorin/icons/tool" + std::to_string(i) + ".png");
+  for (const char* name : {"00-open", "01-save", "02-page", "03-frame", "04-bold", "05-italic", "06-underline",
+                           "07-horizontal", "08-vertical", "09-punctuation", "10-search", "11-picture"}) {
+    ImageList1->Add(std::string(":/pelorin/icons/tool-") + name + ".png");
+  }
   CreateActions();
   CreateDialogs();
 
@@ -79,10 +82,11 @@ void TPreWin::CreateComponents() {
   ToolBar3 = &TopCtrlBar->Add<TToolBar>();
   ToolBar3->SetBounds(11, 2, 84, 26);
   ToolBar3->SetImages(ImageList1.get());
-  ToolBar3->SetButtonSize(26, 26);
-  ToolButton1 = &MakeButton(*ToolBar3, TToolButtonStyle::tbsButton, false, 0, u"打开其它诗词文件", false, ChooseXml);
-  ToolButton6 = &MakeButton(*ToolBar3, TToolButtonStyle::tbsButton, false, 11, nullptr, false, OpenImage);
-  ToolButton7 = &MakeButton(*ToolBar3, TToolButtonStyle::tbsButton, false, 1, u"保存新壁纸", false, SaveImage);
+  ToolBar3->SetButtonWidth(26);
+  ToolBar3->SetButtonHeight(26);
+  ToolButton1 = &MakeButton(*ToolBar3, tbsButton, false, 0, u"打开其它诗词文件", false, ChooseXml);
+  ToolButton6 = &MakeButton(*ToolBar3, tbsButton, false, 11, nullptr, false, OpenImage);
+  ToolButton7 = &MakeButton(*ToolBar3, tbsButton, false, 1, u"保存新壁纸", false, SaveImage);
 
   BgPanel = &MakePanel(*TopCtrlBar, TAlign::None, 108, 2, 200, 26);
   Panel2 = &MakePanel(*BgPanel, TAlign::None, 0, 0, 30, 26);
@@ -104,18 +108,20 @@ void TPreWin::CreateComponents() {
   AlignTool = &TopCtrlBar->Add<TToolBar>();
   AlignTool->SetBounds(617, 2, 84, 26);
   AlignTool->SetImages(ImageList1.get());
-  AlignTool->SetButtonSize(26, 26);
-  VTextBtn = &MakeButton(*AlignTool, TToolButtonStyle::tbsCheck, true, 7, u"文字横排", true, RefreshText);
-  HTextBtn = &MakeButton(*AlignTool, TToolButtonStyle::tbsCheck, true, 8, u"文字竖排", false, RefreshText);
-  SymbolBtn = &MakeButton(*AlignTool, TToolButtonStyle::tbsCheck, false, 9, u"显示标点", true, nullptr);
+  AlignTool->SetButtonWidth(26);
+  AlignTool->SetButtonHeight(26);
+  VTextBtn = &MakeButton(*AlignTool, tbsCheck, true, 7, u"文字横排", true, RefreshText);
+  HTextBtn = &MakeButton(*AlignTool, tbsCheck, true, 8, u"文字竖排", false, RefreshText);
+  SymbolBtn = &MakeButton(*AlignTool, tbsCheck, false, 9, u"显示标点", true, nullptr);
 
   FontTool = &TopCtrlBar->Add<TToolBar>();
   FontTool->SetBounds(714, 2, 84, 26);
   FontTool->SetImages(ImageList1.get());
-  FontTool->SetButtonSize(26, 26);
-  BoldBtn = &MakeButton(*FontTool, TToolButtonStyle::tbsCheck, false, 4, u"黑体", false, RefreshText);
-  ItalicBtn = &MakeButton(*FontTool, TToolButtonStyle::tbsCheck, false, 5, u"斜体", false, RefreshText);
-  UnderlineBtn = &MakeButton(*FontTool, TToolButtonStyle::tbsCheck, false, 6, u"下划线", false, RefreshText);
+  FontTool->SetButtonWidth(26);
+  FontTool->SetButtonHeight(26);
+  BoldBtn = &MakeButton(*FontTool, tbsCheck, false, 4, u"黑体", false, RefreshText);
+  ItalicBtn = &MakeButton(*FontTool, tbsCheck, false, 5, u"斜体", false, RefreshText);
+  UnderlineBtn = &MakeButton(*FontTool, tbsCheck, false, 6, u"下划线", false, RefreshText);
 
   StatusBar1 = &Add<TStatusBar>();
   StatusBar1->SetAlign(TAlign::Bottom);
@@ -131,16 +137,20 @@ void TPreWin::CreateComponents() {
   ToolBar2 = &ControlBar1->Add<TToolBar>();
   ToolBar2->SetBounds(11, 2, 72, 22);
   ToolBar2->SetShowCaptions(true);
-  ToolBar2->SetButtonSize(34, 19);
-  ToolButton3 = &MakeButton(*ToolBar2, TToolButtonStyle::tbsCheck, true, -1, nullptr, true, nullptr);
+  ToolBar2->SetButtonWidth(34);
+  ToolBar2->SetButtonHeight(19);
+  ToolButton3 = &MakeButton(*ToolBar2, tbsCheck, true, -1, nullptr, true, nullptr);
   ToolButton3->SetCaption(u"朝代");
-  ToolButton4 = &MakeButton(*ToolBar2, TToolButtonStyle::tbsCheck, true, -1, nullptr, false, nullptr);
+  ToolButton3->SetAutoSize(true);
+  ToolButton4 = &MakeButton(*ToolBar2, tbsCheck, true, -1, nullptr, false, nullptr);
   ToolButton4->SetCaption(u"格律");
+  ToolButton4->SetAutoSize(true);
   ToolBar1 = &ControlBar1->Add<TToolBar>();
   ToolBar1->SetBounds(96, 2, 30, 22);
   ToolBar1->SetImages(ImageList1.get());
-  ToolBar1->SetButtonSize(23, 22);
-  SearchBtn = &MakeButton(*ToolBar1, TToolButtonStyle::tbsButton, false, 10, u"内容检索", false, nullptr);
+  ToolBar1->SetButtonWidth(23);
+  ToolBar1->SetButtonHeight(22);
+  SearchBtn = &MakeButton(*ToolBar1, tbsButton, false, 10, u"内容检索", false, nullptr);
 
   MemoPanel = &MakePanel(*TextPanel, TAlign::Bottom, 0, 222, 185, 185);
   Memo1 = &MemoPanel->Add<TMemo>();
@@ -179,52 +189,46 @@ void TPreWin::CreateComponents() {
 }
 
 void TPreWin::CreateActions() {
-  ActionManager1 = std::make_unique<TActionManager>(Widget());
+  ActionManager1 = std::make_unique<TActionManager>(this);
   ActionManager1->SetImages(ImageList1.get());
-  auto add = [this](const char* category, const char16_t* caption, const char16_t* hint, const char* shortcut,
+  auto add = [this](const char16_t* category, const char16_t* caption, const char16_t* hint, const char* shortcut,
                     void (TPreWin::*handler)()) {
-    TAction& action = ActionManager1->Add();
-    action.Category = category;
-    action.SetCaption(caption);
+    TAction& action = ActionManager1->Add(caption);
+    action.SetCategory(category);
     if (hint) action.SetHint(hint);
     if (shortcut) action.SetShortCut(shortcut);
     action.OnExecute = [this, handler] { (this->*handler)(); };
     return &action;
   };
-  OpenImage = add("Load", u"更换图片", u"更换前景图片", "Ctrl+O", &TPreWin::OpenImageExecute);
-  SaveImage = add("Save", u"保存壁纸", nullptr, "Ctrl+S", &TPreWin::SaveImageExecute);
-  RefreshText = add("", u"更新文字", nullptr, nullptr, &TPreWin::RefreshTextExecute);
-  LoadPoem = add("Load", u"载入诗词", nullptr, nullptr, &TPreWin::LoadPoemExecute);
-  LoadPoemBoomMark = add("Load", u"载入诗词书签", nullptr, nullptr, &TPreWin::LoadPoemBoomMarkExecute);
-  ReLoadImage = add("Size", u"ReLoadImage", nullptr, nullptr, &TPreWin::ReLoadImageExecute);
-  ReadIni = add("Reg", u"ReadIni", nullptr, nullptr, &TPreWin::ReadIniExecute);
-  WriteIni = add("Reg", u"WriteIni", nullptr, nullptr, &TPreWin::WriteIniExecute);
-  SetAsWallPaper = add("Reg", u"设为壁纸", nullptr, nullptr, &TPreWin::SetAsWallPaperExecute);
-  DrawSaveBmp = add("Save", u"绘制存盘图片", nullptr, nullptr, &TPreWin::DrawSaveBmpExecute);
-  WriteNewWallPaper = add("Reg", u"写入新壁纸", nullptr, nullptr, &TPreWin::WriteNewWallPaperExecute);
-  ResetText = add("Size", u"重置文字", nullptr, nullptr, &TPreWin::ResetTextExecute);
-  ImgVCenter = add("Size", u"图片横向居中", nullptr, nullptr, &TPreWin::ImgVCenterExecute);
-  ImgHCenter = add("Size", u"图片纵向居中", nullptr, nullptr, &TPreWin::ImgHCenterExecute);
-  TextVCenter = add("Size", u"文字横向居中", nullptr, nullptr, &TPreWin::TextVCenterExecute);
-  TextHCenter = add("Size", u"文字纵向居中", nullptr, nullptr, &TPreWin::TextHCenterExecute);
-  SearchPoem = add("Load", u"查找诗词", nullptr, nullptr, &TPreWin::SearchPoemExecute);
-  ChooseXml = add("Load", u"选择XML文件", nullptr, nullptr, &TPreWin::ChooseXmlExecute);
+  OpenImage = add(u"Load", u"更换图片", u"更换前景图片", "Ctrl+O", &TPreWin::OpenImageExecute);
+  SaveImage = add(u"Save", u"保存壁纸", nullptr, "Ctrl+S", &TPreWin::SaveImageExecute);
+  RefreshText = add(u"", u"更新文字", nullptr, nullptr, &TPreWin::RefreshTextExecute);
+  LoadPoem = add(u"Load", u"载入诗词", nullptr, nullptr, &TPreWin::LoadPoemExecute);
+  LoadPoemBoomMark = add(u"Load", u"载入诗词书签", nullptr, nullptr, &TPreWin::LoadPoemBoomMarkExecute);
+  ReLoadImage = add(u"Size", u"ReLoadImage", nullptr, nullptr, &TPreWin::ReLoadImageExecute);
+  ReadIni = add(u"Reg", u"ReadIni", nullptr, nullptr, &TPreWin::ReadIniExecute);
+  WriteIni = add(u"Reg", u"WriteIni", nullptr, nullptr, &TPreWin::WriteIniExecute);
+  SetAsWallPaper = add(u"Reg", u"设为壁纸", nullptr, nullptr, &TPreWin::SetAsWallPaperExecute);
+  DrawSaveBmp = add(u"Save", u"绘制存盘图片", nullptr, nullptr, &TPreWin::DrawSaveBmpExecute);
+  WriteNewWallPaper = add(u"Reg", u"写入新壁纸", nullptr, nullptr, &TPreWin::WriteNewWallPaperExecute);
+  ResetText = add(u"Size", u"重置文字", nullptr, nullptr, &TPreWin::ResetTextExecute);
+  ImgVCenter = add(u"Size", u"图片横向居中", nullptr, nullptr, &TPreWin::ImgVCenterExecute);
+  ImgHCenter = add(u"Size", u"图片纵向居中", nullptr, nullptr, &TPreWin::ImgHCenterExecute);
+  TextVCenter = add(u"Size", u"文字横向居中", nullptr, nullptr, &TPreWin::TextVCenterExecute);
+  TextHCenter = add(u"Size", u"文字纵向居中", nullptr, nullptr, &TPreWin::TextHCenterExecute);
+  SearchPoem = add(u"Load", u"查找诗词", nullptr, nullptr, &TPreWin::SearchPoemExecute);
+  ChooseXml = add(u"Load", u"选择XML文件", nullptr, nullptr, &TPreWin::ChooseXmlExecute);
 }
 
 void TPreWin::CreateMenus() {
   using Handler = void (TPreWin::*)();
   auto item = [this](TMenuItem& parent, const char16_t* caption, Handler handler) -> TMenuItem* {
-    TMenuItem& it = parent.Add();
-    if (caption) it.SetCaption(caption);
+    TMenuItem& it = parent.Add(caption);
     if (handler) it.OnClick = [this, handler] { (this->*handler)(); };
     return &it;
   };
-  auto bound = [](TMenuItem& parent, TAction* action) -> TMenuItem* {
-    TMenuItem& it = parent.Add();
-    it.SetAction(action);
-    return &it;
-  };
-  auto separator = [](TMenuItem& parent) { parent.Add().SetCaption(u"-"); };
+  auto bound = [](TMenuItem& parent, TAction* action) -> TMenuItem* { return &parent.Add(*action); };
+  auto separator = [](TMenuItem& parent) { parent.AddSeparator(); };
   auto radio = [&](TMenuItem& parent, const char16_t* caption, bool autoCheck, Handler handler) {
     TMenuItem* it = item(parent, caption, handler);
     it->SetRadioItem(true);
@@ -232,7 +236,7 @@ void TPreWin::CreateMenus() {
     return it;
   };
 
-  MainMenu1 = std::make_unique<TMainMenu>(*this);
+  MainMenu1 = std::make_unique<TMainMenu>(this);
   TMenuItem& root = MainMenu1->Items();
   N20 = item(root, u"文件", nullptr);
   N21 = bound(*N20, ChooseXml);
@@ -261,7 +265,7 @@ void TPreWin::CreateMenus() {
   N14 = item(*N3, u"访问我们的网站", &TPreWin::N14Click);
   AboutMnu = item(*N3, u"关于软件", &TPreWin::AboutMnuClick);
 
-  FrontImgPop = std::make_unique<TPopupMenu>(*this);
+  FrontImgPop = std::make_unique<TPopupMenu>();
   TMenuItem& pop = FrontImgPop->Items();
   N19 = item(pop, u"去掉图片", &TPreWin::N19Click);
   N4 = bound(pop, OpenImage);
@@ -285,7 +289,7 @@ void TPreWin::CreateMenus() {
   separator(*N9);
   N1001->SetChecked(true);
 
-  TextPop = std::make_unique<TPopupMenu>(*this);
+  TextPop = std::make_unique<TPopupMenu>();
   N18 = bound(TextPop->Items(), TextVCenter);
   N17 = bound(TextPop->Items(), TextHCenter);
 }

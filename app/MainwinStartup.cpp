@@ -12,7 +12,7 @@ AnsiString GroupKey;
 AnsiString AuthorKey;
 
 TPreWin::TPreWin(std::unique_ptr<IShellLauncher> launcher)
-    : launcher_(launcher ? std::move(launcher) : MakeSystemShellLauncher()) {
+    : launcher_(launcher ? std::move(launcher) : std::make_unique<TProcessLauncher>()) {
   PreWin = this;
   PoemData.clear();
   PathList.clear();

@@ -2,6 +2,8 @@
 #include "app/Mainwin.h"
 #include "platform/picture/BmpWriter.h"
 #include "platform/registry/Registry.h"
+#include "platform/shell/Wallpaper.h"
+#include "platform/shell/WindowsDirectory.h"
 #include "platform/system/Application.h"
 
 std::string TPreWin::WallpaperPath() const { return GetWindowsDirectory() + "/KivoWallPaper.BMP"; }

@@ -29,6 +29,7 @@ TScreenMetrics PrimaryScreen() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Q_INIT_RESOURCE(resources);
   QApplication qapp(argc, argv);
   TApplication app;
   app.Title = u"Pelorin";
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   app.SetScreen(PrimaryScreen());
   app.SetUI(std::make_unique<QtUserInterface>());
 
-  auto launcher = MakeSystemShellLauncher();
+  auto launcher = std::make_unique<TProcessLauncher>();
   IShellLauncher& shell = *launcher;
   auto preWin = std::make_unique<TPreWin>(std::move(launcher));
   auto sizeInputForm = std::make_unique<TSizeInputForm>();

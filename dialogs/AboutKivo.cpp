@@ -79,5 +79,5 @@ void TAboutBox::FormCreate() {
 }
 
 void TAboutBox::OKButtonClick() { Hide(); }
-void TAboutBox::Label1Click() { ShellExecuteOpen(launcher_, std::string("mailto:") + kMakerMailAddress); }
-void TAboutBox::ProgramIconClick() { ShellExecuteOpen(launcher_, kMakerWebAddress); }
+void TAboutBox::Label1Click() { ShellExecuteOpen(std::string("mailto:") + kMakerMailAddress, launcher_); }
+void TAboutBox::ProgramIconClick() { ShellExecuteOpen(kMakerWebAddress, launcher_); }

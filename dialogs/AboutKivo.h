@@ -4,7 +4,7 @@
 #include "platform/controls/Panel.h"
 #include "platform/controls/StdControls.h"
 #include "platform/graphics/Image.h"
-#include "platform/shell/Shell.h"
+#include "platform/shell/ShellExecute.h"
 
 // The maker's two addresses.
 inline constexpr const char* kMakerWebAddress = "https://pelorin.example.org/";
