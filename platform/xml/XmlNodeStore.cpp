@@ -1,0 +1,57 @@
+#include "platform/xml/XmlNodeStore.h"
+
+namespace {
+
+const std::string& FixedName(XmlNodeKind kind) {
+  static const std::string document = "#document", text = "#text", cdata = "#cdata-section",
+                           comment = "#comment", none;
+  switch (kind) {
+    case XmlNodeKind::Document: return document;
+    case XmlNodeKind::Text: return text;
+    case XmlNodeKind::CData: return cdata;
+    case XmlNodeKind::Comment: return comment;
+    default: return none;
+  }
+}
+
+bool HoldsText(XmlNodeKind kind) {
+  return kind == XmlNodeKind::Text || kind == XmlNodeKind::CData || kind == XmlNodeKind::Comment ||
+         kind == XmlNodeKind::ProcessingInstruction;
+}
+
+}  // namespace
+
+XmlNodeStore::Index XmlNodeStore::ChildCount(Index node) const {
+  XmlNodeKind kind = Kind(node);
+  return kind == XmlNodeKind::Document || kind == XmlNodeKind::Element ? At(node).count : 0;
+}
+
+std::u16string_view XmlNodeStore::Content(Index node) const {
+  const Record& r = At(node);
+  if (!HoldsText(Kind(node)) || r.count == 0) return {};
+  return {texts_[r.name].get() + r.first, r.count};
+}
+
+const std::string& XmlNodeStore::Name(Index node) const {
+  switch (XmlNodeKind kind = Kind(node)) {
+    case XmlNodeKind::Element: return names_[At(node).name].text;
+    case XmlNodeKind::ProcessingInstruction:
+    case XmlNodeKind::EntityReference: return names_[Tag(node)].text;
+    default: return FixedName(kind);
+  }
+}
+
+XmlNodeStore::Index XmlNodeStore::ChildElement(Index parent, std::string_view name) const {
+  auto found = nameIds_.find(name);
+  if (found == nameIds_.end()) return kNone;  // no element anywhere has this name
+  const Index id = found->second;
+  const Index ns = Kind(parent) == XmlNodeKind::Element ? Tag(parent) : 0;
+  const Index n = ChildCount(parent);
+  for (Index i = 0; i < n; ++i) {
+    const Index child = Child(parent, i);
+    if (Kind(child) != XmlNodeKind::Element || Tag(child) != ns) continue;
+    const Index childName = At(child).name;
+    if (childName == id || names_[childName].local == id) return child;
+  }
+  return kNone;
+}
