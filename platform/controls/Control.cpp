@@ -2,10 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/controls/QtText.h"
+
+int MulDivRound(int v, int m, int d) {
+  if (d == 0) return v;
+  int64_t n = static_cast<int64_t>(v) * m;
+  int64_t q = n / d, r = n % d;
+  // Halves and more of the divisor go away from zero.
+  if (2 * std::llabs(r) >= std::llabs(static_cast<int64_t>(d))) q += ((n < 0) != (d < 0)) ? -1 : 1;
+  return static_cast<int>(q);
+}
 
 TControl::TControl(TWinControl* parent, QWidget* widget) : parent_(parent), widget_(widget) {
   if (parent) {
-    widget->setParent(parent->Widget());
+    widget->setParent(parent->ClientWidget());
+    tabOrder_ = static_cast<int>(parent->children_.size());
     parent->children_.push_back(this);
   } else {
     ownedWidget_.reset(widget);
@@ -32,19 +46,46 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   ApplyGeometry();
   if (!anchorMoving_) RecordAnchor();
   BoundsChanged(oldLeft, oldTop, oldWidth, oldHeight);
-  if (parent_ && align_ != TAlign::None && (width != oldWidth || height != oldHeight)) parent_->Realign();
+  if (parent_ && (width != oldWidth || height != oldHeight)) {
+    if (align_ != TAlign::None) parent_->Realign();
+    parent_->ChildBoundsChanged(*this);
+  }
 }
 
 void TControl::SetAlign(TAlign a) {
   if (a == align_) return;
   align_ = a;
+  AlignChanged();
   if (parent_) parent_->Realign();
 }
 
 void TControl::SetVisible(bool v) {
+  if (v == visible_) return;
   visible_ = v;
-  if (widget_) widget_->setVisible(v);
-  if (parent_ && align_ != TAlign::None) parent_->Realign();
+  ApplyVisible();
+  if (parent_) {
+    if (align_ != TAlign::None) parent_->Realign();
+    parent_->ChildBoundsChanged(*this);
+  }
+}
+
+void TControl::ApplyVisible() {
+  if (widget_) widget_->setVisible(visible_);
+  if (visible_ && parent_ && parent_->Showing()) WalkFirstShowing();
+}
+
+void TControl::AdoptVisible(bool v) { visible_ = v; }
+
+bool TControl::Showing() const {
+  if (!visible_) return false;
+  if (parent_) return parent_->Showing();
+  return widget_ && widget_->isVisible();
+}
+
+void TControl::WalkFirstShowing() {
+  if (!visible_ || shown_) return;
+  shown_ = true;
+  FirstShowing();
 }
 
 void TControl::SetEnabled(bool v) {
@@ -54,28 +95,41 @@ void TControl::SetEnabled(bool v) {
 
 void TControl::SetHint(const WideString& hint) {
   hint_ = hint;
-  if (widget_) widget_->setToolTip(QString::fromUtf16(hint.data(), static_cast<qsizetype>(hint.size())));
+  if (widget_) widget_->setToolTip(qtext::FromWide(hint));
+}
+
+void TControl::SetTabOrder(int order) {
+  tabOrder_ = order;
+  if (parent_) parent_->UpdateTabChain();
+}
+
+const TFont* TControl::EffectiveFont() const {
+  for (const TControl* c = this; c; c = c->parent_) {
+    if (const TFont* f = c->OwnFont()) return f;
+  }
+  return nullptr;
 }
 
 void TControl::RecordAnchor() {
   anchor_.Xc = left_ + width_ / 2;
   anchor_.Yc = top_ + height_ / 2;
-  anchor_.Pw0 = parent_ ? parent_->Width() : 0;
-  anchor_.Ph0 = parent_ ? parent_->Height() : 0;
+  anchor_.Pw0 = parent_ ? parent_->ClientWidth() : 0;
+  anchor_.Ph0 = parent_ ? parent_->ClientHeight() : 0;
 }
 
 void TControl::MoveByAnchor(int pw, int ph) {
   if (anchor_.Pw0 == 0 || anchor_.Ph0 == 0) return;
-  // Nearest integer of the exact quotient, halves away from zero.
-  auto scaleRound = [](int64_t c, int64_t p, int64_t p0) {
-    long double v = static_cast<long double>(c) * p / p0;
-    return static_cast<int>(std::llround(v));
-  };
-  int left = scaleRound(anchor_.Xc, pw, anchor_.Pw0) - width_ / 2;
-  int top = scaleRound(anchor_.Yc, ph, anchor_.Ph0) - height_ / 2;
+  int left = MulDivRound(anchor_.Xc, pw, anchor_.Pw0) - width_ / 2;
+  int top = MulDivRound(anchor_.Yc, ph, anchor_.Ph0) - height_ / 2;
   anchorMoving_ = true;
   SetBounds(left, top, width_, height_);
   anchorMoving_ = false;
+}
+
+void TControl::ChangeScale(int m, int d) {
+  int l = MulDivRound(left_, m, d), t = MulDivRound(top_, m, d);
+  int r = MulDivRound(left_ + width_, m, d), b = MulDivRound(top_ + height_, m, d);
+  SetBounds(l, t, r - l, b - t);
 }
 
 void TControl::BoundsChanged(int, int, int, int) {}
@@ -83,7 +137,7 @@ void TControl::BoundsChanged(int, int, int, int) {}
 void TControl::ApplyGeometry() {
   if (!widget_) return;
   if (ownedWidget_) {
-    // A top-level window: the bounds are those of the frame.
+    // A top-level window: the place is that of the frame, the size that of the window.
     widget_->move(left_, top_);
     widget_->resize(std::max(width_, 0), std::max(height_, 0));
   } else {
@@ -92,6 +146,8 @@ void TControl::ApplyGeometry() {
 }
 
 void TControl::AdoptWidgetSize(int width, int height) { SetBounds(left_, top_, width, height); }
+
+void TControl::AdoptWidgetPos(int left, int top) { SetBounds(left, top, width_, height_); }
 
 TWinControl::~TWinControl() {
   // Children go first, newest first, while this widget still exists.
@@ -102,18 +158,47 @@ void TWinControl::BoundsChanged(int, int, int oldWidth, int oldHeight) {
   if (Width() != oldWidth || Height() != oldHeight) Realign();
 }
 
+void TWinControl::ChildBoundsChanged(TControl&) {}
+
+void TWinControl::WalkFirstShowing() {
+  if (!Visible()) return;
+  TControl::WalkFirstShowing();
+  // By index: a handler run here may add children.
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->WalkFirstShowing();
+}
+
+void TWinControl::EnableAlign() {
+  if (alignDisabled_ > 0 && --alignDisabled_ == 0 && alignPending_) Realign();
+}
+
+void TWinControl::UpdateTabChain() {
+  std::vector<TControl*> order = children_;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+  for (size_t i = 1; i < order.size(); ++i) {
+    if (order[i - 1]->Widget() && order[i]->Widget()) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+  }
+}
+
 void TWinControl::Realign() {
+  if (alignDisabled_ > 0) {
+    alignPending_ = true;
+    return;
+  }
   if (realigning_) return;
   realigning_ = true;
-  int l = 0, t = 0, r = Width(), b = Height();
+  alignPending_ = false;
+  TRect area = AlignRect();
+  int l = area.Left, t = area.Top, r = area.Right, b = area.Bottom;
   auto place = [&](TAlign which) {
-    for (TControl* c : children_) {
+    for (size_t i = 0; i < children_.size(); ++i) {
+      TControl* c = children_[i];
       if (c->Align() != which || !c->Visible()) continue;
       switch (which) {
-        case TAlign::Top: c->SetBounds(l, t, r - l, c->Height()); t += c->Height(); break;
-        case TAlign::Bottom: c->SetBounds(l, b - c->Height(), r - l, c->Height()); b -= c->Height(); break;
-        case TAlign::Left: c->SetBounds(l, t, c->Width(), b - t); l += c->Width(); break;
-        case TAlign::Right: c->SetBounds(r - c->Width(), t, c->Width(), b - t); r -= c->Width(); break;
+        case TAlign::Top: c->SetBounds(l, t, std::max(r - l, 0), c->Height()); t += c->Height(); break;
+        case TAlign::Bottom: c->SetBounds(l, b - c->Height(), std::max(r - l, 0), c->Height()); b -= c->Height(); break;
+        case TAlign::Left: c->SetBounds(l, t, c->Width(), std::max(b - t, 0)); l += c->Width(); break;
+        case TAlign::Right: c->SetBounds(r - c->Width(), t, c->Width(), std::max(b - t, 0)); r -= c->Width(); break;
         case TAlign::Client: c->SetBounds(l, t, std::max(r - l, 0), std::max(b - t, 0)); break;
         case TAlign::None: break;
       }

@@ -11,6 +11,8 @@
 
 #include "platform/strings/Gbk.h"
 
+class TFont;
+
 enum class TAlign { None, Top, Bottom, Left, Right, Client };
 
 struct TAnchors {
@@ -24,6 +26,10 @@ struct TRect {
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
 };
+
+// v x m / d rounded to the nearest integer, halves away from zero (exact, in 64 bits); v itself
+// when d is 0.
+int MulDivRound(int v, int m, int d);
 
 class TWinControl;
 
@@ -59,6 +65,15 @@ class TControl {
   const WideString& Hint() const { return hint_; }
   void SetHint(const WideString& hint);
 
+  // Position in the keyboard focus chain among the siblings (creation order until set).
+  int TabOrder() const { return tabOrder_; }
+  void SetTabOrder(int order);
+
+  // Visible, and every parent up to the window is visible and the window is on the screen.
+  bool Showing() const;
+  // Whether the control has had its first showing.
+  bool HasBeenShown() const { return shown_; }
+
   // For a control anchored to no edge: its centre and its parent's client size at its last
   // placement. Every change of bounds records it, except the moves made by the anchor rule.
   struct AnchorRecord {
@@ -67,6 +82,19 @@ class TControl {
   const AnchorRecord& Anchor() const { return anchor_; }
   // The move of the anchor rule for the parent's new client size; records nothing.
   void MoveByAnchor(int parentWidth, int parentHeight);
+
+  // Scaling by m / d: the four edges, each rounded by MulDivRound; controls with a font of their
+  // own scale its size too.
+  virtual void ChangeScale(int m, int d);
+
+  // The font this control has of its own, or null when it takes its parent's.
+  virtual const TFont* OwnFont() const { return nullptr; }
+  // The font in effect: its own, else the nearest parent's (null when no parent has one).
+  const TFont* EffectiveFont() const;
+
+  // Runs the first showing of this control (and of its children) when it has not had it;
+  // called by the window before it appears, and when a control is made visible later.
+  virtual void WalkFirstShowing();
 
  protected:
   // `widget` is created by the subclass; when `parent` is set the widget becomes its Qt child
@@ -77,8 +105,18 @@ class TControl {
   virtual void BoundsChanged(int oldLeft, int oldTop, int oldWidth, int oldHeight);
   // Pushes the model bounds to the widget.
   virtual void ApplyGeometry();
+  // Pushes the visible state to the widget (a window shows itself its own way).
+  virtual void ApplyVisible();
+  // Runs once, at the control's first showing.
+  virtual void FirstShowing() {}
+  // After a change of Align.
+  virtual void AlignChanged() {}
   // The widget's size was changed by the window system (a top-level form): adopt it.
   void AdoptWidgetSize(int width, int height);
+  // The same for the place of a top-level window.
+  void AdoptWidgetPos(int left, int top);
+  // The window system showed or hid the widget: adopt the state without acting on the widget.
+  void AdoptVisible(bool v);
 
  private:
   void RecordAnchor();
@@ -92,6 +130,8 @@ class TControl {
   bool visible_ = true;
   bool enabled_ = true;
   bool anchorMoving_ = false;
+  bool shown_ = false;
+  int tabOrder_ = 0;
   WideString hint_;
   AnchorRecord anchor_;
 };
@@ -106,23 +146,44 @@ class TWinControl : public TControl {
     auto control = std::make_unique<T>(this, std::forward<Args>(args)...);
     T& ref = *control;
     owned_.push_back(std::move(control));
+    if (Showing()) ref.WalkFirstShowing();
     return ref;
   }
 
   // Children in creation order.
   const std::vector<TControl*>& Controls() const { return children_; }
 
+  // The size of the area the children live in (the whole control unless a subclass says else).
+  virtual int ClientWidth() const { return Width(); }
+  virtual int ClientHeight() const { return Height(); }
+  // The part of the client area the align layout fills (less the border a subclass draws).
+  virtual TRect AlignRect() const { return TRect{0, 0, ClientWidth(), ClientHeight()}; }
+  // The Qt widget the children's widgets live in.
+  virtual QWidget* ClientWidget() const { return Widget(); }
+
   // Lays out the children aligned to an edge or to the client area, in creation order per
   // edge; called whenever the client size changes and when a child's align changes.
   virtual void Realign();
+  // While disabled (counted), a layout request only marks the layout as due; the outermost
+  // EnableAlign runs it.
+  void DisableAlign() { ++alignDisabled_; }
+  void EnableAlign();
+
+  void WalkFirstShowing() override;
 
  protected:
   using TControl::TControl;
   void BoundsChanged(int oldLeft, int oldTop, int oldWidth, int oldHeight) override;
+  // A child changed its size or visibility (a control bar places its bands again).
+  virtual void ChildBoundsChanged(TControl& child);
 
  private:
   friend class TControl;
+  void UpdateTabChain();
+
   std::vector<TControl*> children_;
   std::vector<std::unique_ptr<TControl>> owned_;
   bool realigning_ = false;
+  int alignDisabled_ = 0;
+  bool alignPending_ = false;
 };

@@ -1,0 +1,51 @@
+#include "platform/controls/StatusBar.h"
+
+#include <QPainter>
+
+#include "platform/controls/Bevel.h"
+#include "platform/controls/QtText.h"
+
+class StatusBarWidget : public QWidget {
+ public:
+  TStatusBar* owner = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!owner) return;
+    QPainter p(this);
+    int x = 0;
+    for (const auto& panel : owner->panels_) {
+      QRect r(x, 2, panel.width - 2, height() - 3);
+      DrawBevel(p, r, false, palette());
+      p.setPen(palette().color(QPalette::WindowText));
+      p.drawText(r.adjusted(1, 0, -1, 0), Qt::AlignCenter | Qt::TextSingleLine, qtext::FromAnsi(panel.text));
+      x += panel.width;
+    }
+  }
+};
+
+TStatusBar::TStatusBar(TWinControl* parent) : TControl(parent, new StatusBarWidget) {
+  static_cast<StatusBarWidget*>(Widget())->owner = this;
+  SetBounds(0, 0, 100, 19);
+  SetAlign(TAlign::Bottom);
+}
+
+TStatusBar::~TStatusBar() {
+  if (Widget()) static_cast<StatusBarWidget*>(Widget())->owner = nullptr;
+}
+
+int TStatusBar::AddPanel(int width) {
+  panels_.push_back(Panel{width, {}});
+  Widget()->update();
+  return PanelCount() - 1;
+}
+
+int TStatusBar::PanelWidth(int i) const { return i >= 0 && i < PanelCount() ? panels_[i].width : 0; }
+
+void TStatusBar::SetPanelText(int i, const AnsiString& text) {
+  if (i < 0 || i >= PanelCount()) return;
+  panels_[i].text = text;
+  Widget()->update();
+}
+
+AnsiString TStatusBar::PanelText(int i) const { return i >= 0 && i < PanelCount() ? panels_[i].text : AnsiString(); }

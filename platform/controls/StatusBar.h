@@ -1,0 +1,27 @@
+#pragma once
+// A status bar of panels with fixed widths from the left, each showing its text (GBK) centred.
+#include <vector>
+
+#include "platform/controls/Control.h"
+
+class TStatusBar : public TControl {
+ public:
+  explicit TStatusBar(TWinControl* parent);
+  ~TStatusBar() override;
+
+  // Appends a panel of the given width; returns its index.
+  int AddPanel(int width);
+  int PanelCount() const { return static_cast<int>(panels_.size()); }
+  int PanelWidth(int i) const;
+  // Out-of-range indexes are ignored (set) or give the empty text (read).
+  void SetPanelText(int i, const AnsiString& text);
+  AnsiString PanelText(int i) const;
+
+ private:
+  friend class StatusBarWidget;
+  struct Panel {
+    int width = 0;
+    AnsiString text;
+  };
+  std::vector<Panel> panels_;
+};
