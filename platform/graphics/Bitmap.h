@@ -10,25 +10,38 @@
 
 class TBitmap : public TGraphic {
  public:
+  // The most pixel bytes one bitmap may hold; a larger size fails with EOutOfResources.
+  static constexpr int64_t MaxBytes = int64_t{1} << 30;
+
   TBitmap();
-  int Width() const override;
-  int Height() const override;
+  ~TBitmap() override;
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
   // A change of size keeps the old pixels from the top-left; new pixels take the canvas's brush
-  // colour (white while it is untouched). Sizes are checked before allocation.
+  // colour (white while it is untouched). Sizes are checked before allocation; a negative extent
+  // is held as 0, and a bitmap 0 wide or high holds no pixels.
   void SetWidth(int w);
   void SetHeight(int h);
   void SetSize(int w, int h);
+  // The canvas, created on first use with a solid white brush.
   TCanvas& Canvas();
-  uint8_t* ScanLine(int row);  // 3 bytes per pixel, B G R
+  uint8_t* ScanLine(int row);  // 3 bytes per pixel, B G R; a row outside fails with ERangeError
   const uint8_t* ScanLine(int row) const;
   TColor TransparentColor = clWhite;
   bool Transparent = false;
+  // Stretched into `dest`, clipped to the target; with Transparent set, pixels of exactly the
+  // transparent colour leave the target as it was.
   void Draw(QImage& target, const QRect& dest) const override;
 
-  const QImage& Image() const { return image_; }  // platform layer only
+  const QImage& Image() const { return image_; }  // platform layer only (Format_BGR888)
   QImage& Image() { return image_; }
 
  private:
   QImage image_;
+  int width_ = 0;
+  int height_ = 0;
   std::unique_ptr<TCanvas> canvas_;
 };

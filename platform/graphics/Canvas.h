@@ -3,11 +3,15 @@
 // corner, text measures, and drawing of bitmaps and pictures.
 #include <QImage>
 
+#include <functional>
+#include <memory>
+
 #include "platform/controls/Control.h"  // TRect
 #include "platform/graphics/Font.h"
 
 class TBitmap;
 class TGraphic;
+class TextLayout;
 
 enum class TBrushStyle { Solid, Clear };
 
@@ -19,22 +23,34 @@ struct TBrush {
 class TCanvas {
  public:
   explicit TCanvas(QImage* target);  // the image must outlive the canvas
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
   TFont& Font() { return font_; }
   TBrush& Brush() { return brush_; }
   TRect ClipRect() const;             // the whole target
   void FillRect(const TRect& r);      // with the brush colour (nothing with a clear brush)
+  // The text (GBK) with its top-left corner at (x, y), the glyphs in the font's colour; with a
+  // solid brush its background (TextWidth x TextHeight) is filled with the brush colour first.
   void TextOut(int x, int y, const AnsiString& text);
-  int TextWidth(const AnsiString& text);
-  int TextHeight(const AnsiString& text);
+  int TextWidth(const AnsiString& text);   // the horizontal advance
+  int TextHeight(const AnsiString& text);  // ascent + descent of the font, also for ""
   // Draws a bitmap at its own size; honours its transparent colour when switched on.
   void Draw(int x, int y, const TBitmap& bitmap);
   // Draws a picture into a rectangle by its kind's rule (stretched; icons at their own size).
   void StretchDraw(const TRect& r, const TGraphic& graphic);
 
   QImage* Target() const { return target_; }  // platform layer only
+  // Runs after every drawing operation (the image control repaints through it).
+  std::function<void()> OnChange;
 
  private:
+  const TextLayout& Layout();  // the layout of the current font, rebuilt when the font changes
+  void Changed();
+
   QImage* target_;
   TFont font_;
   TBrush brush_;
+  std::unique_ptr<TextLayout> layout_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The picture held by an image control: empty, or one graphic of a kind chosen by the file's
 // extension when it is loaded.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,11 +16,20 @@ class TPicture {
   TGraphic* Graphic() { return graphic_.get(); }
   // Loads by the extension (case-insensitive); on failure throws and keeps the old picture.
   void LoadFromFile(const std::string& path);
-  void SetGraphic(std::unique_ptr<TGraphic> g) { graphic_ = std::move(g); }
-  void Clear() { graphic_.reset(); }
+  void SetGraphic(std::unique_ptr<TGraphic> g) {
+    graphic_ = std::move(g);
+    ++generation_;
+  }
+  void Clear() {
+    graphic_.reset();
+    ++generation_;
+  }
+  // Counts the replacements of the graphic (the image control's drawing cache keys on it).
+  uint64_t Generation() const { return generation_; }
 
  private:
   std::unique_ptr<TGraphic> graphic_;
+  uint64_t generation_ = 0;
 };
 
 // Reads a picture file by its extension: "bmp", "jpg", "jpeg", "ico", "emf", "wmf".

@@ -1,0 +1,98 @@
+#include "platform/graphics/Bitmap.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/PixelOps.h"
+#include "platform/system/Exceptions.h"
+
+namespace {
+
+WideString Number(int64_t v) { return gbk::Utf8ToUtf16(std::to_string(v)); }
+
+}  // namespace
+
+TBitmap::TBitmap() = default;
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetWidth(int w) { SetSize(w, height_); }
+
+void TBitmap::SetHeight(int h) { SetSize(width_, h); }
+
+void TBitmap::SetSize(int w, int h) {
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  if (w == width_ && h == height_) return;
+  if (int64_t{w} * h > MaxBytes / 3) {  // w x h fits 62 bits; x 3 might not
+    throw EOutOfResources(Format(u"Not enough storage for a bitmap of %s x %s pixels", {Number(w), Number(h)}));
+  }
+  QImage resized;
+  if (w > 0 && h > 0) {
+    resized = QImage(w, h, QImage::Format_BGR888);
+    if (resized.isNull()) {
+      throw EOutOfResources(Format(u"Not enough storage for a bitmap of %s x %s pixels", {Number(w), Number(h)}));
+    }
+    const TColor fill = canvas_ ? ColorToRGB(canvas_->Brush().Color) : clWhite;
+    pixels::Fill(resized, resized.rect(), fill);
+    const int keepWidth = std::min(w, image_.width());
+    const int keepHeight = std::min(h, image_.height());
+    for (int row = 0; row < keepHeight; ++row) {
+      std::memcpy(resized.scanLine(row), image_.constScanLine(row), static_cast<size_t>(keepWidth) * 3);
+    }
+  }
+  image_ = std::move(resized);  // the canvas keeps pointing at image_
+  width_ = w;
+  height_ = h;
+}
+
+TCanvas& TBitmap::Canvas() {
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(&image_);
+  return *canvas_;
+}
+
+uint8_t* TBitmap::ScanLine(int row) {
+  if (image_.isNull() || row < 0 || row >= image_.height()) throw ERangeError(u"Scan line index out of range");
+  return image_.scanLine(row);
+}
+
+const uint8_t* TBitmap::ScanLine(int row) const {
+  if (image_.isNull() || row < 0 || row >= image_.height()) throw ERangeError(u"Scan line index out of range");
+  return image_.constScanLine(row);
+}
+
+void TBitmap::Draw(QImage& target, const QRect& dest) const {
+  if (image_.isNull() || target.isNull() || dest.isEmpty()) return;
+  std::optional<TColor> key;
+  if (Transparent) key = ColorToRGB(TransparentColor);
+  if (dest.size() == image_.size()) {
+    pixels::Blit(target, dest.x(), dest.y(), image_, key);
+    return;
+  }
+  if (key) {
+    // Only the part that lands on the target is scaled; nearest pixels keep the key exact.
+    const QRect visible = dest.intersected(target.rect());
+    if (visible.isEmpty()) return;
+    QImage scaled(visible.size(), QImage::Format_BGR888);
+    if (scaled.isNull()) throw EOutOfResources(u"Not enough storage to draw a bitmap");
+    for (int row = 0; row < visible.height(); ++row) {
+      const int64_t sy = (int64_t{visible.y() + row - dest.y()} * image_.height()) / dest.height();
+      const uint8_t* src = image_.constScanLine(static_cast<int>(sy));
+      uint8_t* dst = scaled.scanLine(row);
+      for (int col = 0; col < visible.width(); ++col) {
+        const int64_t sx = (int64_t{visible.x() + col - dest.x()} * image_.width()) / dest.width();
+        std::memcpy(dst + col * 3, src + sx * 3, 3);
+      }
+    }
+    pixels::Blit(target, visible.x(), visible.y(), scaled, key);
+    return;
+  }
+  QPainter p(&target);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(dest, image_);
+}

@@ -1,0 +1,256 @@
+#include "platform/graphics/Image.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/system/Application.h"
+
+class TImage::Surface {
+ public:
+  TBitmap bitmap;
+};
+
+class TImage::View : public QWidget {
+ public:
+  View() {
+    setMouseTracking(true);
+    // Right presses and releases come to the mouse handlers; no context-menu event is sent.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+  }
+
+  TImage* owner = nullptr;
+
+  void InvalidatePictureCache() { pictureCacheValid_ = false; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void PaintPicture(QPainter& p);
+  void PaintSurface(QPainter& p, const QRect& exposed);
+  // A left release that never arrived (the grab was taken away): end the capture now.
+  void EndLostCapture(const QMouseEvent* event);
+
+  QImage pictureCache_;
+  bool pictureCacheValid_ = false;
+  uint64_t cachedGeneration_ = 0;
+  QSize cachedSize_;
+  bool cachedStretch_ = false;
+};
+
+namespace {
+
+void Fire(const std::function<void()>& handler) {
+  if (Application) {
+    Application->Dispatch(handler);
+  } else {
+    handler();
+  }
+}
+
+bool ToButton(Qt::MouseButton b, TMouseButton& out) {
+  switch (b) {
+    case Qt::LeftButton: out = TMouseButton::Left; return true;
+    case Qt::RightButton: out = TMouseButton::Right; return true;
+    case Qt::MiddleButton: out = TMouseButton::Middle; return true;
+    default: return false;
+  }
+}
+
+TShiftState ShiftOf(const QMouseEvent* e) {
+  TShiftState s;
+  s.Shift = e->modifiers() & Qt::ShiftModifier;
+  s.Ctrl = e->modifiers() & Qt::ControlModifier;
+  s.Alt = e->modifiers() & Qt::AltModifier;
+  s.LeftButton = e->buttons() & Qt::LeftButton;
+  s.RightButton = e->buttons() & Qt::RightButton;
+  s.MiddleButton = e->buttons() & Qt::MiddleButton;
+  return s;
+}
+
+int PixelX(const QMouseEvent* e) { return static_cast<int>(std::floor(e->position().x())); }
+int PixelY(const QMouseEvent* e) { return static_cast<int>(std::floor(e->position().y())); }
+
+// A 32-bit copy of part of a 24-bit surface in which exactly white pixels are fully transparent.
+QImage KeyedCopy(const QImage& surface, const QRect& area) {
+  QImage out(area.size(), QImage::Format_ARGB32);
+  if (out.isNull()) return out;
+  for (int row = 0; row < area.height(); ++row) {
+    const uint8_t* src = surface.constScanLine(area.top() + row) + area.left() * 3;
+    auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(row));
+    for (int col = 0; col < area.width(); ++col, src += 3) {
+      const bool white = src[0] == 0xFF && src[1] == 0xFF && src[2] == 0xFF;
+      dst[col] = white ? 0u : 0xFF000000u | (uint32_t{src[2]} << 16) | (uint32_t{src[1]} << 8) | src[0];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void TImage::View::paintEvent(QPaintEvent* event) {
+  if (!owner) return;
+  QPainter p(this);
+  if (!owner->picture_.Empty()) PaintPicture(p);
+  if (owner->surface_) PaintSurface(p, event->rect());
+}
+
+void TImage::View::PaintPicture(QPainter& p) {
+  const TPicture& picture = owner->picture_;
+  const QSize size = owner->Stretch ? this->size() : QSize(picture.Width(), picture.Height());
+  if (!pictureCacheValid_ || cachedGeneration_ != picture.Generation() || cachedSize_ != size ||
+      cachedStretch_ != owner->Stretch) {
+    // The picture is drawn once into a buffer of the visible size and shown from it.
+    const QSize visible = size.boundedTo(this->size());
+    pictureCache_ = QImage();
+    if (!visible.isEmpty()) {
+      pictureCache_ = QImage(visible, QImage::Format_ARGB32_Premultiplied);
+      if (!pictureCache_.isNull()) {
+        pictureCache_.fill(Qt::transparent);
+        Fire([&] { picture.Graphic()->Draw(pictureCache_, QRect(QPoint(0, 0), size)); });
+      }
+    }
+    pictureCacheValid_ = true;
+    cachedGeneration_ = picture.Generation();
+    cachedSize_ = size;
+    cachedStretch_ = owner->Stretch;
+  }
+  if (!pictureCache_.isNull()) p.drawImage(0, 0, pictureCache_);
+}
+
+void TImage::View::PaintSurface(QPainter& p, const QRect& exposed) {
+  const QImage& surface = owner->surface_->bitmap.Image();
+  if (surface.isNull()) return;
+  if (owner->Stretch) {
+    const QImage shown = owner->Transparent ? KeyedCopy(surface, surface.rect()) : surface;
+    p.drawImage(rect(), shown);
+    return;
+  }
+  const QRect area = exposed.intersected(surface.rect()).intersected(rect());
+  if (area.isEmpty()) return;
+  if (owner->Transparent) {
+    p.drawImage(area.topLeft(), KeyedCopy(surface, area));
+  } else {
+    p.drawImage(area.topLeft(), surface, area);
+  }
+}
+
+void TImage::View::EndLostCapture(const QMouseEvent* event) {
+  if (!owner->leftCaptured_ || (event->buttons() & Qt::LeftButton)) return;
+  owner->leftCaptured_ = false;
+  const TShiftState shift = ShiftOf(event);
+  const int x = PixelX(event), y = PixelY(event);
+  TImage* image = owner;
+  Fire([&] {
+    if (image->OnMouseUp) image->OnMouseUp(TMouseButton::Left, shift, x, y);
+  });
+}
+
+void TImage::View::mousePressEvent(QMouseEvent* event) {
+  TMouseButton button;
+  if (!owner || !owner->Enabled() || !ToButton(event->button(), button)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  EndLostCapture(event);
+  if (button == TMouseButton::Left) owner->leftCaptured_ = true;
+  const TShiftState shift = ShiftOf(event);
+  const int x = PixelX(event), y = PixelY(event);
+  TImage* image = owner;
+  Fire([&] {
+    if (image->OnMouseDown) image->OnMouseDown(button, shift, x, y);
+  });
+}
+
+void TImage::View::mouseMoveEvent(QMouseEvent* event) {
+  if (!owner) return;
+  event->accept();
+  EndLostCapture(event);
+  const int x = PixelX(event), y = PixelY(event);
+  const bool over = rect().contains(x, y);
+  if (!over && !owner->leftCaptured_) return;
+  const TShiftState shift = ShiftOf(event);
+  TImage* image = owner;
+  Fire([&] {
+    if (image->OnMouseMove) image->OnMouseMove(shift, x, y);
+  });
+}
+
+void TImage::View::mouseReleaseEvent(QMouseEvent* event) {
+  TMouseButton button;
+  if (!owner || !ToButton(event->button(), button)) return;
+  event->accept();
+  const int x = PixelX(event), y = PixelY(event);
+  const bool over = rect().contains(x, y);
+  const TShiftState shift = ShiftOf(event);
+  TImage* image = owner;
+  if (button == TMouseButton::Left) {
+    if (!owner->leftCaptured_) return;  // the press went elsewhere
+    owner->leftCaptured_ = false;
+    if (over) {
+      Fire([&] {
+        if (image->OnClick) image->OnClick();
+      });
+    }
+    Fire([&] {
+      if (image->OnMouseUp) image->OnMouseUp(button, shift, x, y);
+    });
+    return;
+  }
+  if (!over && !owner->leftCaptured_) return;
+  Fire([&] {
+    if (image->OnMouseUp) image->OnMouseUp(button, shift, x, y);
+  });
+  if (button == TMouseButton::Right && over) {
+    const QPoint global = event->globalPosition().toPoint();
+    Fire([&] {
+      if (image->OnContextPopup) image->OnContextPopup(global.x(), global.y());
+    });
+  }
+}
+
+TImage::TImage(TWinControl* parent) : TControl(parent, new View), view_(static_cast<View*>(Widget())) {
+  view_->owner = this;
+}
+
+TImage::~TImage() {
+  if (Widget()) view_->owner = nullptr;
+}
+
+void TImage::ClearPicture() {
+  picture_.Clear();
+  surface_.reset();
+  Repaint();
+}
+
+TCanvas& TImage::Canvas() {
+  if (!surface_) {
+    auto surface = std::make_unique<Surface>();
+    surface->bitmap.SetSize(std::max(Width(), 0), std::max(Height(), 0));
+    TCanvas& canvas = surface->bitmap.Canvas();
+    canvas.OnChange = [this] {
+      if (Widget()) Widget()->update();
+    };
+    surface_ = std::move(surface);
+  }
+  return surface_->bitmap.Canvas();
+}
+
+bool TImage::HasSurface() const { return surface_ != nullptr; }
+
+void TImage::Repaint() {
+  if (!Widget()) return;
+  view_->InvalidatePictureCache();
+  Widget()->update();
+}

@@ -1,0 +1,101 @@
+#include "platform/graphics/PixelOps.h"
+
+#include <QPainter>
+
+#include <cstdint>
+#include <cstring>
+
+namespace pixels {
+
+namespace {
+
+bool Is24(const QImage& img) { return img.format() == QImage::Format_BGR888; }
+
+bool Is32(const QImage& img) {
+  return img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32 ||
+         img.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Opaque 0xAARRGGBB of a colour value.
+uint32_t Argb(TColor rgb) {
+  return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+}  // namespace
+
+void Fill(QImage& target, const QRect& r, TColor rgb) {
+  if (target.isNull()) return;
+  const QRect area = r.intersected(target.rect());
+  if (area.isEmpty()) return;
+  const uint8_t red = rgb & 0xFF, green = (rgb >> 8) & 0xFF, blue = (rgb >> 16) & 0xFF;
+  if (Is24(target)) {
+    const int bytes = area.width() * 3;
+    uint8_t* first = target.scanLine(area.top()) + area.left() * 3;
+    if (red == green && green == blue) {
+      std::memset(first, red, static_cast<size_t>(bytes));
+    } else {
+      for (int i = 0; i < area.width(); ++i) {
+        first[i * 3] = blue;
+        first[i * 3 + 1] = green;
+        first[i * 3 + 2] = red;
+      }
+    }
+    for (int row = area.top() + 1; row <= area.bottom(); ++row) {
+      std::memcpy(target.scanLine(row) + area.left() * 3, first, static_cast<size_t>(bytes));
+    }
+  } else if (Is32(target)) {
+    const uint32_t value = Argb(rgb);
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+      auto* line = reinterpret_cast<uint32_t*>(target.scanLine(row)) + area.left();
+      for (int i = 0; i < area.width(); ++i) line[i] = value;
+    }
+  } else {
+    QPainter p(&target);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(area, QColor(red, green, blue));
+  }
+}
+
+void Blit(QImage& target, int x, int y, const QImage& source, std::optional<TColor> key) {
+  if (target.isNull() || source.isNull()) return;
+  const QRect area = QRect(x, y, source.width(), source.height()).intersected(target.rect());
+  if (area.isEmpty()) return;
+  const int sx = area.left() - x;
+  const int sy = area.top() - y;
+  const int n = area.width();
+  if (!Is24(target) && !Is32(target)) {
+    // Rare formats: go through a 32-bit copy of the affected part and back.
+    QImage part = target.copy(area).convertToFormat(QImage::Format_ARGB32);
+    Blit(part, -sx, -sy, source, key);
+    QPainter p(&target);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(area.topLeft(), part);
+    return;
+  }
+  const uint8_t kb = key ? (*key >> 16) & 0xFF : 0, kg = key ? (*key >> 8) & 0xFF : 0, kr = key ? *key & 0xFF : 0;
+  for (int row = 0; row < area.height(); ++row) {
+    const uint8_t* src = source.constScanLine(sy + row) + sx * 3;
+    uint8_t* dstLine = target.scanLine(area.top() + row);
+    if (Is24(target)) {
+      uint8_t* dst = dstLine + area.left() * 3;
+      if (!key) {
+        std::memcpy(dst, src, static_cast<size_t>(n) * 3);
+        continue;
+      }
+      for (int i = 0; i < n; ++i, src += 3, dst += 3) {
+        if (src[0] == kb && src[1] == kg && src[2] == kr) continue;
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+      }
+    } else {
+      auto* dst = reinterpret_cast<uint32_t*>(dstLine) + area.left();
+      for (int i = 0; i < n; ++i, src += 3) {
+        if (key && src[0] == kb && src[1] == kg && src[2] == kr) continue;
+        dst[i] = 0xFF000000u | (uint32_t{src[2]} << 16) | (uint32_t{src[1]} << 8) | src[0];
+      }
+    }
+  }
+}
+
+}  // namespace pixels

@@ -1,0 +1,22 @@
+#pragma once
+// Pixel loops of the platform's drawing: filling a rectangle and copying a 24-bit picture at its
+// own size, optionally leaving the target untouched where the source equals a key colour
+// exactly. Everything is clipped to the target; nothing goes through Qt's masks or blending,
+// so the colours arrive as they are.
+#include <QImage>
+#include <QRect>
+
+#include <optional>
+
+#include "platform/graphics/Color.h"
+
+namespace pixels {
+
+// Fills `r` (clipped) with the RGB value `rgb` (0x00BBGGRR, no system colour).
+void Fill(QImage& target, const QRect& r, TColor rgb);
+
+// Copies `source` (Format_BGR888) with its top-left corner at (x, y). With a key, source pixels
+// equal to it leave the target pixel as it was.
+void Blit(QImage& target, int x, int y, const QImage& source, std::optional<TColor> key);
+
+}  // namespace pixels
