@@ -1,6 +1,7 @@
 // The main window's controls, menus, actions and dialogs in their design state, and the
 // binding of their events to the window's handlers.
 #include "app/Mainwin.h"
+#include "app/ControlFonts.h"
 #include "platform/graphics/Color.h"
 #include "text/CanvasOut.h"
 
@@ -10,7 +11,7 @@ TPanel& MakePanel(TWinControl& parent, TAlign align, int left, int top, int widt
   TPanel& panel = parent.Add<TPanel>();
   panel.SetBounds(left, top, width, height);
   panel.SetAlign(align);
-  panel.SetBevelOuter(TBevelCut::bvNone);
+  panel.SetBevelOuter(TBevelCut::None);
   return panel;
 }
 
@@ -32,8 +33,7 @@ TComboBox& MakeList(TWinControl& parent, int left, int width, const char16_t* hi
   list.SetBounds(left, 3, width, 21);
   list.SetHint(hint);
   list.SetItems(items);
-  list.Font().SetName("MS Sans Serif");
-  list.Font().SetHeight(13);
+  SetOwnFont(list, "MS Sans Serif", 13);
   return list;
 }
 
@@ -41,15 +41,14 @@ TLabel& MakeLabel(TWinControl& parent, const char16_t* caption, int left, int to
   TLabel& label = parent.Add<TLabel>();
   label.SetCaption(caption);
   label.SetBounds(left, top, 26, 16);
-  label.Font().SetName("MS Sans Serif");
-  label.Font().SetHeight(13);
+  SetOwnFont(label, "MS Sans Serif", 13);
   return label;
 }
 
 TPanel& MakeColourBlock(TWinControl& parent, int left, TColor colour, const char16_t* hint) {
   TPanel& block = parent.Add<TPanel>();
   block.SetBounds(left, 4, 50, 20);
-  block.SetBevelOuter(TBevelCut::bvLowered);
+  block.SetBevelOuter(TBevelCut::Lowered);
   block.SetColor(colour);
   block.SetHint(hint);
   return block;
@@ -98,7 +97,7 @@ void TPreWin::CreateComponents() {
 
   FontPanel = &MakePanel(*TopCtrlBar, TAlign::None, 321, 2, 283, 26);
   FontBox = &MakeList(*FontPanel, 2, 151, u"字体名称", {});
-  FontBox->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+  FontBox->SetStyle(TComboBoxStyle::OwnerDrawFixed);
   FontBox->SetItemHeight(20);
   FontSizeBox = &MakeList(*FontPanel, 156, 61, u"字体大小",
                           {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"});
@@ -155,8 +154,7 @@ void TPreWin::CreateComponents() {
   MemoPanel = &MakePanel(*TextPanel, TAlign::Bottom, 0, 222, 185, 185);
   Memo1 = &MemoPanel->Add<TMemo>();
   Memo1->SetAlign(TAlign::Client);
-  Memo1->Font().SetName(gbk::FromUtf16(u"幼圆"));
-  Memo1->Font().SetHeight(16);
+  SetOwnFont(*Memo1, gbk::FromUtf16(u"幼圆"), 16);
   Splitter2 = &TextPanel->Add<TSplitter>();
   Splitter2->SetBounds(0, 219, 185, 3);
   Splitter2->SetAlign(TAlign::Bottom);
@@ -236,7 +234,8 @@ void TPreWin::CreateMenus() {
     return it;
   };
 
-  MainMenu1 = std::make_unique<TMainMenu>(this);
+  MainMenu1 = std::make_unique<TMainMenu>();
+  MainMenu1->AttachTo(Widget());
   TMenuItem& root = MainMenu1->Items();
   N20 = item(root, u"文件", nullptr);
   N21 = bound(*N20, ChooseXml);
@@ -288,6 +287,8 @@ void TPreWin::CreateMenus() {
   N1501 = radio(*N9, u"150%", true, &TPreWin::N1501Click);
   separator(*N9);
   N1001->SetChecked(true);
+
+  SetMenuBar(MainMenu1->QtMenuBar());
 
   TextPop = std::make_unique<TPopupMenu>();
   N18 = bound(TextPop->Items(), TextVCenter);

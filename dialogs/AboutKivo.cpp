@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ControlFonts.h"
 #include "platform/graphics/ResourcePicture.h"
 #include "platform/system/Application.h"
 
@@ -10,8 +11,8 @@ TAboutBox* AboutBox = nullptr;
 TAboutBox::TAboutBox(IShellLauncher& launcher) : launcher_(launcher) {
   AboutBox = this;
   SetCaption(u"关于");
-  SetBorderStyle(TFormBorderStyle::bsDialog);
-  SetPosition(TPosition::poMainFormCenter);
+  SetBorderStyle(TBorderStyle::Dialog);
+  SetPosition(TPosition::MainFormCenter);
   SetColor(clBtnFace);
   SetClientWidth(337);
   SetClientHeight(242);
@@ -20,44 +21,44 @@ TAboutBox::TAboutBox(IShellLauncher& launcher) : launcher_(launcher) {
 
   Panel1 = &Add<TPanel>();
   Panel1->SetBounds(8, 8, 323, 193);
-  Panel1->SetBevelInner(TBevelCut::bvRaised);
-  Panel1->SetBevelOuter(TBevelCut::bvLowered);
+  Panel1->SetBevelInner(TBevelCut::Raised);
+  Panel1->SetBevelOuter(TBevelCut::Lowered);
   Panel1->SetColor(clBtnFace);
 
   ProductName = &Panel1->Add<TLabel>();
   ProductName->SetBounds(62, 26, 252, 27);
   ProductName->SetCaption(u"Pelorin");
-  ProductName->Font().SetName(gbk::FromUtf16(u"楷体_GB2312"));
-  ProductName->Font().SetHeight(27);
+  SetOwnFont(*ProductName, gbk::FromUtf16(u"楷体_GB2312"), 27);
 
   Version = &Panel1->Add<TLabel>();
   Version->SetBounds(96, 78, 59, 19);
   Version->SetCaption(u"1.0 版");
-  Version->Font().SetName(gbk::FromUtf16(u"宋体"));
-  Version->Font().SetHeight(19);
+  SetOwnFont(*Version, gbk::FromUtf16(u"宋体"), 19);
 
   Label1 = &Panel1->Add<TLabel>();
   Label1->SetBounds(52, 156, 208, 20);
   Label1->SetCaption(u"email:" + gbk::Utf8ToUtf16(kMakerMailAddress));
-  Label1->Font().SetName("MS Sans Serif");
-  Label1->Font().SetHeight(16);
-  Label1->Font().SetColor(clBlue);
-  Label1->Font().SetStyle(TFontStyles{false, false, true, false});
-  Label1->SetHandCursor(true);
+  TFont mailFont = Label1->Font();
+  mailFont.SetName("MS Sans Serif");
+  mailFont.SetHeight(16);
+  mailFont.SetColor(clBlue);
+  mailFont.SetStyle(TFontStyles{false, false, true, false});
+  Label1->SetFont(mailFont);
+  Label1->SetCursor(TCursor::HandPoint);
   Label1->OnClick = [this] { Label1Click(); };
 
   ProgramIcon = &Panel1->Add<TImage>();
   ProgramIcon->SetBounds(196, 150, 4, 1);
   ProgramIcon->Stretch = true;
   ProgramIcon->Transparent = true;
-  LoadResourcePicture(ProgramIcon->Picture(), ":/pelorin/icons/mark64.png");
-  ProgramIcon->SetHandCursor(true);
+  LoadResourcePicture(ProgramIcon->Picture(), ":/pelorin/icons/mark-64.png");
+  ProgramIcon->Widget()->setCursor(Qt::PointingHandCursor);
   ProgramIcon->OnClick = [this] { ProgramIconClick(); };
 
   Image1 = &Panel1->Add<TImage>();
   Image1->SetBounds(10, 20, 41, 41);
   Image1->Stretch = true;
-  LoadResourcePicture(Image1->Picture(), ":/pelorin/icons/logo32.png");
+  LoadResourcePicture(Image1->Picture(), ":/pelorin/icons/sky-32.png");
 
   OKButton = &Add<TButton>();
   OKButton->SetBounds(131, 210, 75, 25);

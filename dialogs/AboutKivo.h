@@ -2,7 +2,9 @@
 // The about box: the program's name and version, the maker's mail label and mark.
 #include "platform/controls/Form.h"
 #include "platform/controls/Panel.h"
-#include "platform/controls/StdControls.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Label.h"
 #include "platform/graphics/Image.h"
 #include "platform/shell/ShellExecute.h"
 

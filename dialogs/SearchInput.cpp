@@ -1,5 +1,6 @@
 #include "dialogs/SearchInput.h"
 
+#include "app/ControlFonts.h"
 #include "app/Mainwin.h"
 
 TSearchForm* SearchForm = nullptr;
@@ -7,8 +8,8 @@ TSearchForm* SearchForm = nullptr;
 TSearchForm::TSearchForm() {
   SearchForm = this;
   SetCaption(u"查找");
-  SetBorderStyle(TFormBorderStyle::bsToolWindow);
-  SetPosition(TPosition::poMainFormCenter);
+  SetBorderStyle(TBorderStyle::ToolWindow);
+  SetPosition(TPosition::MainFormCenter);
   SetWidth(381);
   SetHeight(137);
   Font().SetName("MS Sans Serif");
@@ -16,25 +17,27 @@ TSearchForm::TSearchForm() {
   Label1 = &Add<TLabel>();
   Label1->SetCaption(u"查找包含");
   Label1->SetBounds(10, 30, 72, 24);
-  Label1->Font().SetHeight(19);
+  SetOwnFont(*Label1, "", 19);
   SearchEdt = &Add<TEdit>();
   SearchEdt->SetBounds(90, 20, 211, 32);
-  SearchEdt->Font().SetHeight(19);
+  SetOwnFont(*SearchEdt, "", 19);
   Label2 = &Add<TLabel>();
   Label2->SetCaption(u"的词句");
   Label2->SetBounds(310, 30, 54, 24);
-  Label2->Font().SetHeight(19);
+  SetOwnFont(*Label2, "", 19);
   Button1 = &Add<TButton>();
   Button1->SetCaption(u"确定");
   Button1->SetBounds(90, 70, 75, 25);
-  Button1->Font().SetHeight(16);
+  SetOwnFont(*Button1, "", 16);
   Button1->OnClick = [this] { Button1Click(); };
   Button2 = &Add<TButton>();
   Button2->SetCaption(u"取消");
   Button2->SetBounds(180, 70, 75, 25);
-  Button2->Font().SetHeight(16);
+  SetOwnFont(*Button2, "", 16);
   Button2->OnClick = [this] { Button2Click(); };
-  SetTabOrder({Button1, Button2, SearchEdt});
+  Button1->SetTabOrder(0);
+  Button2->SetTabOrder(1);
+  SearchEdt->SetTabOrder(2);
 }
 
 void TSearchForm::Button1Click() {

@@ -1,7 +1,9 @@
 #pragma once
 // The search word dialog.
 #include "platform/controls/Form.h"
-#include "platform/controls/StdControls.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Label.h"
 
 class TSearchForm : public TForm {
  public:

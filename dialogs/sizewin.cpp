@@ -1,5 +1,6 @@
 #include "dialogs/sizewin.h"
 
+#include "app/ControlFonts.h"
 #include "app/Mainwin.h"
 #include "platform/strings/WholeNumber.h"
 #include "platform/system/Application.h"
@@ -12,7 +13,7 @@ TLabel& MakeLabel(TForm& form, const char16_t* caption, int left, int top, int w
   TLabel& label = form.Add<TLabel>();
   label.SetCaption(caption);
   label.SetBounds(left, top, width, height);
-  label.Font().SetHeight(19);
+  SetOwnFont(label, "", 19);
   return label;
 }
 
@@ -20,7 +21,7 @@ TEdit& MakeEdit(TForm& form, int left, int top) {
   TEdit& edit = form.Add<TEdit>();
   edit.SetBounds(left, top, 121, 28);
   edit.SetMaxLength(4);
-  edit.Font().SetHeight(16);
+  SetOwnFont(edit, "", 16);
   return edit;
 }
 
@@ -29,8 +30,8 @@ TEdit& MakeEdit(TForm& form, int left, int top) {
 TSizeInputForm::TSizeInputForm() {
   SizeInputForm = this;
   SetCaption(u"设置图片尺寸");
-  SetBorderStyle(TFormBorderStyle::bsToolWindow);
-  SetPosition(TPosition::poMainFormCenter);
+  SetBorderStyle(TBorderStyle::ToolWindow);
+  SetPosition(TPosition::MainFormCenter);
   SetClientWidth(224);
   SetClientHeight(150);
   Font().SetName("MS Sans Serif");
@@ -43,9 +44,11 @@ TSizeInputForm::TSizeInputForm() {
   Button1 = &Add<TButton>();
   Button1->SetCaption(u"好的");
   Button1->SetBounds(70, 110, 75, 25);
-  Button1->Font().SetHeight(16);
+  SetOwnFont(*Button1, "", 16);
   Button1->OnClick = [this] { Button1Click(); };
-  SetTabOrder({Button1, CusHeightEdt, CusWidthEdt});
+  Button1->SetTabOrder(0);
+  CusHeightEdt->SetTabOrder(1);
+  CusWidthEdt->SetTabOrder(2);
 }
 
 void TSizeInputForm::Button1Click() {

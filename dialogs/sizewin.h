@@ -1,7 +1,9 @@
 #pragma once
 // The custom wallpaper size dialog.
 #include "platform/controls/Form.h"
-#include "platform/controls/StdControls.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Label.h"
 
 class TSizeInputForm : public TForm {
  public:

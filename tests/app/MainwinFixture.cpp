@@ -55,16 +55,9 @@ void MainwinTest::Start(TScreenMetrics screen) {
   aboutBox = std::make_unique<TAboutBox>(*aboutLauncher);
 }
 
-void MainwinTest::ShowWithShowPanel(int width, int height) {
-  // The window's layout gives ShowPanel the client area right of the splitter, between the
-  // tool bar and the status bar: size the window so that it comes out as asked.
-  win->Show();
-  const int dw = width - win->ShowPanel->Width();
-  const int dh = height - win->ShowPanel->Height();
-  win->SetClientWidth(win->ClientWidth() + dw);
-  win->SetClientHeight(win->ClientHeight() + dh);
-  ASSERT_EQ(win->ShowPanel->Width(), width);
-  ASSERT_EQ(win->ShowPanel->Height(), height);
+void MainwinTest::SetShowPanelSize(int width, int height) {
+  win->ShowPanel->SetAlign(TAlign::None);
+  win->ShowPanel->SetBounds(win->ShowPanel->Left(), win->ShowPanel->Top(), width, height);
 }
 
 std::vector<std::string> MainwinTest::TreeDump() const {

@@ -23,6 +23,12 @@ class RecordingLauncher : public IShellLauncher {
 };
 
 class MainwinTest : public ::testing::Test {
+ public:
+  // A collection file made of <poem> elements given as (title, author, era, style, context).
+  struct P {
+    std::string title, arthur, era, style, context;
+  };
+
  protected:
   std::filesystem::path dir;          // the program's folder for this test
   std::vector<std::string> launched;  // targets handed to the shell
@@ -37,15 +43,11 @@ class MainwinTest : public ::testing::Test {
 
   // Writes a file into the program's folder.
   void WriteFile(const std::string& name, const std::string& content);
-  // A collection file made of <poem> elements given as (title, author, era, style, context).
-  struct P {
-    std::string title, arthur, era, style, context;
-  };
   static std::string Collection(const std::vector<P>& poems);
   // Creates the four forms (runs FormCreate) with the screen given.
   void Start(TScreenMetrics screen = {1024, 768, 96, 32});
-  // Shows the main window with a layout that gives ShowPanel the size given.
-  void ShowWithShowPanel(int width, int height);
+  // Takes ShowPanel out of the window's layout and gives it a size (its resize handling runs).
+  void SetShowPanelSize(int width, int height);
 
   // Labels of the tree in pre-order, decoded, with indentation by level ("  " per level).
   std::vector<std::string> TreeDump() const;

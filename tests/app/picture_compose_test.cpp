@@ -29,7 +29,7 @@ class PictureTest : public MainwinTest {
     win->Show();
     win->FWallpaperWidth = 1024;
     win->FWallpaperHeight = 768;
-    win->ShowPanel->SetBounds(0, 0, 600, 394);
+    SetShowPanelSize(600, 394);
     win->ShowPanelResize();
     ASSERT_EQ(win->FScale, 0.5);
   }

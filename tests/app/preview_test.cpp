@@ -27,7 +27,7 @@ TEST_F(Preview, FitsTheWallpapersAspect) {
   for (const auto& c : cases) {
     win->FWallpaperWidth = c.w;
     win->FWallpaperHeight = c.h;
-    win->ShowPanel->SetBounds(win->ShowPanel->Left(), win->ShowPanel->Top(), c.sw, c.sh);
+    SetShowPanelSize(c.sw, c.sh);
     win->ShowPanelResize();
     const auto* p = win->PreViewPanel;
     EXPECT_EQ((std::vector<int>{p->Left(), p->Top(), p->Width(), p->Height()}),
@@ -36,7 +36,7 @@ TEST_F(Preview, FitsTheWallpapersAspect) {
   }
   win->FWallpaperWidth = 1024;
   win->FWallpaperHeight = 768;
-  win->ShowPanel->SetBounds(0, 0, 583, 407);
+  SetShowPanelSize(583, 407);
   win->ShowPanelResize();
   EXPECT_EQ(win->FScale, scaled::Quotient(397, 768));
 }
@@ -50,7 +50,7 @@ TEST_F(Preview, PresetSwitchRunsAResizeSequenceOnlyWhenThePanelChanges) {
     ++sequences;
     original();
   };
-  win->ShowPanel->SetBounds(0, 0, 583, 407);
+  SetShowPanelSize(583, 407);
   win->mnuLargeClick();
   sequences = 0;
   win->mnuMidClick();
@@ -60,7 +60,7 @@ TEST_F(Preview, PresetSwitchRunsAResizeSequenceOnlyWhenThePanelChanges) {
   EXPECT_TRUE(win->mnuMid->Checked());
   EXPECT_FALSE(win->mnuLarge->Checked());
 
-  win->ShowPanel->SetBounds(0, 0, 700, 370);
+  SetShowPanelSize(700, 370);
   win->mnuLargeClick();
   EXPECT_EQ(win->PreViewPanel->Width(), 480);
   sequences = 0;
@@ -74,7 +74,7 @@ TEST_F(Preview, TextLayerKeepsItsCentresFraction) {
   win->Show();
   win->FWallpaperWidth = 1024;
   win->FWallpaperHeight = 768;
-  win->ShowPanel->SetBounds(0, 0, 583, 407);
+  SetShowPanelSize(583, 407);
   win->ShowPanelResize();
   ASSERT_EQ(win->PreViewPanel->Width(), 529);
   win->TextImage->SetBounds(100, 50, 200, 80);

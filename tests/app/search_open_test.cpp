@@ -5,15 +5,15 @@ using Search = MainwinTest;
 
 namespace {
 
-MainwinTest::P Poem(std::string title, std::string era, std::string context) {
+MainwinTest::P MakePoem(std::string title, std::string era, std::string context) {
   return {std::move(title), "某", std::move(era), "s", std::move(context)};
 }
 
 }  // namespace
 
 TEST_F(Search, MatchesTextThenTitleWithoutFixedRoots) {
-  WriteFile("poem.xml", Collection({Poem("春晓", "唐", "处处闻啼鸟"), Poem("落花", "先秦", "无"),
-                                    Poem("花间", "唐", "一壶酒"), Poem("无题", "宋", "人面桃花")}));
+  WriteFile("poem.xml", Collection({MakePoem("春晓", "唐", "处处闻啼鸟"), MakePoem("落花", "先秦", "无"),
+                                    MakePoem("花间", "唐", "一壶酒"), MakePoem("无题", "宋", "人面桃花")}));
   Start();
   win->Memo1->SetText("keep");
   searchForm->SearchEdt->SetText(gbk::FromUtf16(u"花"));
@@ -27,7 +27,7 @@ TEST_F(Search, MatchesTextThenTitleWithoutFixedRoots) {
 }
 
 TEST_F(Search, OneMatchIsNotSelectedAndNoMatchEmptiesTheTree) {
-  WriteFile("poem.xml", Collection({Poem("春晓", "唐", "处处闻啼鸟"), Poem("静夜思", "唐", "床前\n明月光")}));
+  WriteFile("poem.xml", Collection({MakePoem("春晓", "唐", "处处闻啼鸟"), MakePoem("静夜思", "唐", "床前\n明月光")}));
   Start();
   const std::string shown = MemoUtf8();
   win->FSearchWord = u"啼鸟";
@@ -46,7 +46,7 @@ TEST_F(Search, OneMatchIsNotSelectedAndNoMatchEmptiesTheTree) {
 }
 
 TEST_F(Search, EmptyWordSearchesNothingAndNoDocumentFailsAfterEmptyingTheTree) {
-  WriteFile("poem.xml", Collection({Poem("春晓", "唐", "x")}));
+  WriteFile("poem.xml", Collection({MakePoem("春晓", "唐", "x")}));
   Start();
   const int before = win->PoemTree->Count();
   searchForm->SearchEdt->SetText("");
@@ -64,7 +64,7 @@ TEST_F(Search, EmptyWordSearchesNothingAndNoDocumentFailsAfterEmptyingTheTree) {
 using OpenCollection = MainwinTest;
 
 TEST_F(OpenCollection, RejectionsLeaveTheCollectionInEffect) {
-  WriteFile("poem.xml", Collection({Poem("旧一", "唐", "旧"), Poem("旧二", "唐", "旧")}));
+  WriteFile("poem.xml", Collection({MakePoem("旧一", "唐", "旧"), MakePoem("旧二", "唐", "旧")}));
   const std::string complete = "<poem><title>t</title><arthur>a</arthur><context>c</context><era>e</era><style>s</style></poem>";
   struct Case {
     std::string file;

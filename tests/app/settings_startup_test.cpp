@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "platform/registry/Registry.h"
-#include "platform/shell/Shell.h"
+#include <cstring>
+
+#include "platform/shell/ShellExecute.h"
 #include "tests/app/MainwinFixture.h"
 
 namespace {
