@@ -347,11 +347,13 @@ function parseArgs(argv) {
   return args;
 }
 
-// The bundled texts must survive the program's GBK conversion unchanged.
+// The bundled poems must survive the program's GBK conversion unchanged, texts and labels alike.
 function checkGbk(poems) {
   const lost = new Set();
-  for (const p of poems) for (const ch of p.lines.join('')) if (!GBK.has(ch)) lost.add(ch);
-  if (lost.size) throw new Error(`poem texts hold characters outside GBK: ${[...lost].join('')}`);
+  for (const p of poems) {
+    for (const ch of [p.title, p.author, p.era, p.style, ...p.lines].join('')) if (!GBK.has(ch)) lost.add(ch);
+  }
+  if (lost.size) throw new Error(`poems hold characters outside GBK: ${[...lost].join('')}`);
 }
 
 function main() {
