@@ -59,7 +59,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
   const TextLayout& layout = Layout();
   if (brush_.Style == TBrushStyle::Solid) {
     const int width = layout.Width(s);
-    pixels::Fill(*target_, QRect(x, y, width, layout.Height()), ColorToRGB(brush_.Color));
+    pixels::Fill(*target_, pixels::Clip(x, y, width, layout.Height(), target_->rect()), ColorToRGB(brush_.Color));
   }
   if (!s.isEmpty()) {
     QPainter painter(target_);
