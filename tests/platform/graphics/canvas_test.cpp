@@ -191,8 +191,11 @@ TEST(Canvas, PositionsAtTheEndsOfThirtyTwoBitsDrawNothing) {
   testpx::FillPattern(source);
   const QImage before = target.Image().copy();
   for (int pos : {INT32_MAX, INT32_MAX - 3, INT32_MIN}) {
-    target.Canvas().TextOut(pos, pos, "abc");
-    target.Canvas().TextOut(pos, 0, "abc");
+    for (const char* face : {testpx::kHei, "@WenQuanYi Zen Hei"}) {
+      target.Canvas().Font().SetName(face);
+      target.Canvas().TextOut(pos, pos, gbk::FromUtf8("a一b"));
+      target.Canvas().TextOut(pos, 0, gbk::FromUtf8("a一b"));
+    }
     target.Canvas().Draw(pos, pos, source);
     target.Canvas().Draw(0, pos, source);
   }
