@@ -183,6 +183,8 @@ void TPreWin::CreateComponents() {
   CreateMenus();
   FrontImage->PopupMenu = FrontImgPop.get();
   TextImage->PopupMenu = TextPop.get();
+  FrontImage->OnContextPopup = [this](int x, int y) { FrontImgPop->Popup(x, y); };
+  TextImage->OnContextPopup = [this](int x, int y) { TextPop->Popup(x, y); };
   BindEvents();
 }
 
