@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 enum class XmlNodeKind : std::uint8_t {
@@ -59,17 +58,11 @@ class XmlNodeStore {
     Index local;  // id of the part after the prefix (itself when there is none)
   };
 
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-
   const Record& At(Index node) const { return records_[node >> kRecordChunkBits][node & (kRecordChunk - 1)]; }
   Index Tag(Index node) const { return At(node).tag >> kKindBits; }
 
   std::vector<std::unique_ptr<Record[]>> records_;
   std::vector<std::unique_ptr<char16_t[]>> texts_;
   std::vector<NameEntry> names_;
-  std::unordered_map<std::string, Index, NameHash, std::equal_to<>> nameIds_;
   Index document_ = kNone;
 };

@@ -58,13 +58,12 @@ XmlStoreBuilder::XmlStoreBuilder() : store_(std::make_unique<XmlNodeStore>()), l
 }
 
 XmlStoreBuilder::Index XmlStoreBuilder::Intern(std::string_view name, Index local) {
-  auto& ids = store_->nameIds_;
-  if (auto found = ids.find(name); found != ids.end()) return found->second;
+  if (auto found = nameIds_.find(std::string(name)); found != nameIds_.end()) return found->second;
   auto& names = store_->names_;
   if (names.size() >= kMaxTagValue) TooLarge(u"distinct names");
   const auto id = static_cast<Index>(names.size());
   names.push_back({std::string(name), local == XmlNodeStore::kNone ? id : local});
-  ids.emplace(std::string(name), id);
+  nameIds_.emplace(std::string(name), id);
   return id;
 }
 

@@ -51,6 +51,7 @@ class XmlStoreBuilder {
   Index AppendBlock(const std::vector<Record>& block);
 
   std::unique_ptr<XmlNodeStore> store_;
+  std::unordered_map<std::string, Index> nameIds_;
   std::unordered_map<std::string, Index> namespaces_;
   std::vector<Level> levels_;
   std::size_t depth_ = 0;
