@@ -36,8 +36,8 @@ class GbkRoundTrip {
 
 // The context field: through GBK and back, line breaks made CR LF. One pass over UTF-16 gives
 // the same result as the passage through the 8-bit text, since every unit becomes one whole
-// GBK character and only CR and LF give the bytes of a line break. Done in place, from the end.
-WideString ContextText(WideString text) {
+// GBK character and only CR and LF give the bytes of a line break.
+WideString ContextText(std::u16string_view text) {
   const GbkRoundTrip& table = GbkRoundTrip::Get();
   const std::size_t n = text.size();
   std::size_t added = 0;  // one unit for every lone CR and every lone LF
@@ -47,20 +47,19 @@ WideString ContextText(WideString text) {
     if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
     else if (u == u'\r' || u == u'\n') ++added;
   }
-  text.resize(n + added);
-  char16_t* s = text.data();
-  for (std::size_t i = n, j = n + added; i > 0;) {
-    const char16_t u = s[--i];
+  WideString out(n + added, u'\0');  // allocated at its final size: the index keeps it
+  char16_t* p = out.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t u = text[i];
     if (u == u'\r' || u == u'\n') {
-      const bool pair = u == u'\n' && i > 0 && s[i - 1] == u'\r';  // read before the writes below
-      s[--j] = u'\n';
-      s[--j] = u'\r';
-      if (pair) --i;
+      *p++ = u'\r';
+      *p++ = u'\n';
+      if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
     } else {
-      s[--j] = table[u];
+      *p++ = table[u];
     }
   }
-  return text;
+  return out;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ XmlNodeStore::Index XmlNodeStore::ChildCount(Index node) const {
 std::u16string_view XmlNodeStore::Content(Index node) const {
   const Record& r = At(node);
   if (!HoldsText(Kind(node)) || r.count == 0) return {};
-  return {texts_[r.name].get() + r.first, r.count};
+  return {texts_[r.name].As<char16_t>() + r.first, r.count};
 }
 
 const std::string& XmlNodeStore::Name(Index node) const {
