@@ -1,6 +1,7 @@
 #include "platform/xml/XmlStoreBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/system/Exceptions.h"
@@ -95,7 +96,6 @@ void XmlStoreBuilder::AppendOpenText(std::string_view utf8) {
   const std::size_t need = openLength_ + utf8.size();
   if (textRoom_ - textUsed_ < need) {
     // Move the open text to a fresh chunk; one that held nothing else is given back.
-    if (need > kMaxTextLength + utf8.size()) TooLarge(u"text length");
     auto& chunks = store_->texts_;
     LargeBlock next(std::max(kTextChunk, 2 * need) * sizeof(char16_t));
     if (openLength_ > 0)
@@ -174,6 +174,7 @@ void XmlStoreBuilder::EntityReference(std::string_view name) {
 
 XmlStoreBuilder::Index XmlStoreBuilder::AppendBlock(const std::vector<Record>& block) {
   if (block.size() >= XmlNodeStore::kNone - recordCount_) TooLarge(u"nodes");
+  if (block.size() > static_cast<std::size_t>(INT32_MAX)) TooLarge(u"children of one node");
   const auto first = static_cast<Index>(recordCount_);
   auto& chunks = store_->records_;
   for (std::size_t done = 0; done < block.size();) {
