@@ -57,11 +57,14 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
   if (!target_ || target_->isNull()) return;
   const QString s = ToQString(text);
   const TextLayout& layout = Layout();
+  const int64_t width = layout.Width(s), height = layout.Height();
   if (brush_.Style == TBrushStyle::Solid) {
-    const int width = layout.Width(s);
-    pixels::Fill(*target_, QRect(x, y, width, layout.Height()), ColorToRGB(brush_.Color));
+    pixels::Fill(*target_, pixels::Clip(x, y, width, height, target_->rect()), ColorToRGB(brush_.Color));
   }
-  if (!s.isEmpty()) {
+  // Glyphs may reach a little beyond their box (italic overhang); a text whose widened box misses
+  // the target is not drawn at all, which also keeps the glyph positions far from overflow.
+  const bool reaches = !pixels::Clip(x - height, y - height, width + 2 * height, 3 * height, target_->rect()).isEmpty();
+  if (!s.isEmpty() && reaches) {
     QPainter painter(target_);
     layout.Draw(painter, x, y, s);
   }

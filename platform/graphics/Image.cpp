@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/Application.h"
@@ -117,7 +119,14 @@ void TImage::View::PaintPicture(QPainter& p) {
       pictureCache_ = QImage(visible, QImage::Format_ARGB32_Premultiplied);
       if (!pictureCache_.isNull()) {
         pictureCache_.fill(Qt::transparent);
-        Fire([&] { picture.Graphic()->Draw(pictureCache_, QRect(QPoint(0, 0), size)); });
+        try {
+          picture.Graphic()->Draw(pictureCache_, QRect(QPoint(0, 0), size));
+        } catch (...) {
+          // Reported once the paint is over: no message box inside a paint event.
+          QMetaObject::invokeMethod(
+              this, [failure = std::current_exception()] { Fire([&] { std::rethrow_exception(failure); }); },
+              Qt::QueuedConnection);
+        }
       }
     }
     pictureCacheValid_ = true;
@@ -222,6 +231,7 @@ void TImage::View::mouseReleaseEvent(QMouseEvent* event) {
 
 TImage::TImage(TWinControl* parent) : TControl(parent, new View), view_(static_cast<View*>(Widget())) {
   view_->owner = this;
+  picture_.OnChange = [this] { Repaint(); };
 }
 
 TImage::~TImage() {
@@ -229,9 +239,8 @@ TImage::~TImage() {
 }
 
 void TImage::ClearPicture() {
-  picture_.Clear();
   surface_.reset();
-  Repaint();
+  picture_.Clear();  // repaints
 }
 
 TCanvas& TImage::Canvas() {

@@ -2,6 +2,7 @@
 // The picture held by an image control: empty, or one graphic of a kind chosen by the file's
 // extension when it is loaded.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,16 +19,23 @@ class TPicture {
   void LoadFromFile(const std::string& path);
   void SetGraphic(std::unique_ptr<TGraphic> g) {
     graphic_ = std::move(g);
-    ++generation_;
+    Changed();
   }
   void Clear() {
     graphic_.reset();
-    ++generation_;
+    Changed();
   }
   // Counts the replacements of the graphic (the image control's drawing cache keys on it).
   uint64_t Generation() const { return generation_; }
+  // Runs after every replacement of the graphic (the image control repaints through it).
+  std::function<void()> OnChange;
 
  private:
+  void Changed() {
+    ++generation_;
+    if (OnChange) OnChange();
+  }
+
   std::unique_ptr<TGraphic> graphic_;
   uint64_t generation_ = 0;
 };

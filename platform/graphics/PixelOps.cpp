@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -22,6 +23,15 @@ uint32_t Argb(TColor rgb) {
 }
 
 }  // namespace
+
+QRect Clip(int64_t x, int64_t y, int64_t w, int64_t h, const QRect& bounds) {
+  const int64_t left = std::max<int64_t>(x, bounds.left());
+  const int64_t top = std::max<int64_t>(y, bounds.top());
+  const int64_t right = std::min<int64_t>(x + w, int64_t{bounds.right()} + 1);
+  const int64_t bottom = std::min<int64_t>(y + h, int64_t{bounds.bottom()} + 1);
+  if (right <= left || bottom <= top) return QRect();
+  return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top));
+}
 
 void Fill(QImage& target, const QRect& r, TColor rgb) {
   if (target.isNull()) return;
@@ -58,7 +68,7 @@ void Fill(QImage& target, const QRect& r, TColor rgb) {
 
 void Blit(QImage& target, int x, int y, const QImage& source, std::optional<TColor> key) {
   if (target.isNull() || source.isNull()) return;
-  const QRect area = QRect(x, y, source.width(), source.height()).intersected(target.rect());
+  const QRect area = Clip(x, y, source.width(), source.height(), target.rect());
   if (area.isEmpty()) return;
   const int sx = area.left() - x;
   const int sy = area.top() - y;

@@ -6,11 +6,15 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/graphics/Color.h"
 
 namespace pixels {
+
+// The part of the rectangle (x, y, w, h) inside `bounds`, computed without overflow.
+QRect Clip(int64_t x, int64_t y, int64_t w, int64_t h, const QRect& bounds);
 
 // Fills `r` (clipped) with the RGB value `rgb` (0x00BBGGRR, no system colour).
 void Fill(QImage& target, const QRect& r, TColor rgb);

@@ -91,10 +91,16 @@ int TextLayout::Width(const QString& text) const {
   for (qsizetype i = 0; i <= text.size(); ++i) {
     if (i < text.size() && IsSingleByte(text[i])) continue;
     if (i > runStart) width += metrics_.horizontalAdvance(text.mid(runStart, i - runStart));
-    if (i < text.size()) width += metrics_.horizontalAdvance(text[i]);
+    if (i < text.size()) width += Advance(text[i]);
     runStart = i + 1;
   }
   return width;
+}
+
+int TextLayout::Advance(QChar ch) const {
+  auto [it, added] = advances_.try_emplace(ch.unicode(), 0);
+  if (added) it->second = metrics_.horizontalAdvance(ch);
+  return it->second;
 }
 
 TextLayout::Cell TextLayout::CellOf(char16_t ch) const {
@@ -138,7 +144,7 @@ void TextLayout::DrawVertical(QPainter& p, int x, int y, const QString& text) co
     runStart = i + 1;
     if (i == text.size()) break;
 
-    const int advance = metrics_.horizontalAdvance(text[i]);
+    const int advance = Advance(text[i]);
     const Cell cell = CellOf(text[i].unicode());
     const QString glyph(QChar(cell.glyph));
     if (cell.placement == Placement::WithColumn) {

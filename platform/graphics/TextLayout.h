@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QString>
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "platform/graphics/Font.h"
 
 class TextLayout {
@@ -36,6 +39,7 @@ class TextLayout {
   };
   Cell CellOf(char16_t ch) const;
   void DrawVertical(QPainter& p, int x, int y, const QString& text) const;
+  int Advance(QChar ch) const;  // of one character, remembered
 
   TFont font_;
   QFont qfont_;       // as the font asks, underline and strike-out included
@@ -45,4 +49,5 @@ class TextLayout {
   int descent_ = 0;
   // Which vertical presentation forms the face used for Han characters holds (vertical faces only).
   uint64_t formsPresent_ = 0;
+  mutable std::unordered_map<char16_t, int> advances_;
 };

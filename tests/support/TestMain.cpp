@@ -12,6 +12,7 @@ RecordingUi* g_ui = nullptr;
 RecordingUi& TestUi() { return *g_ui; }
 
 int main(int argc, char** argv) {
+  Q_INIT_RESOURCE(resources);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   TApplication app;

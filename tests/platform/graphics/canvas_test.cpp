@@ -182,3 +182,22 @@ TEST(Canvas, RectanglesBeyondThirtyTwoBitsFail) {
   target.SetSize(4, 4);
   EXPECT_THROW(target.Canvas().StretchDraw(TRect{-2000000000, 0, 2000000000, 4}, picture), ERangeError);
 }
+
+TEST(Canvas, PositionsAtTheEndsOfThirtyTwoBitsDrawNothing) {
+  TBitmap target;
+  Prepare(target, 10, 10, 20);
+  TBitmap source;
+  source.SetSize(5, 5);
+  testpx::FillPattern(source);
+  const QImage before = target.Image().copy();
+  for (int pos : {INT32_MAX, INT32_MAX - 3, INT32_MIN}) {
+    for (const char* face : {testpx::kHei, "@WenQuanYi Zen Hei"}) {
+      target.Canvas().Font().SetName(face);
+      target.Canvas().TextOut(pos, pos, gbk::FromUtf8("a一b"));
+      target.Canvas().TextOut(pos, 0, gbk::FromUtf8("a一b"));
+    }
+    target.Canvas().Draw(pos, pos, source);
+    target.Canvas().Draw(0, pos, source);
+  }
+  EXPECT_EQ(target.Image(), before);
+}

@@ -163,6 +163,26 @@ TEST(ImagePaint, StretchedPictureFillsTheControl) {
   EXPECT_NE(PixelOf(cleared, 20, 20), QColor(255, 0, 0));
 }
 
+TEST(ImagePaint, APictureThatCannotBeDrawnIsReportedAfterThePaint) {
+  struct Broken : TGraphic {
+    int Width() const override { return 10; }
+    int Height() const override { return 10; }
+    void Draw(QImage&, const QRect&) const override { throw EInvalidGraphic(u"Bitmap image is not valid"); }
+  };
+  testpx::Host host(100, 100);
+  TImage& image = host.Add<TImage>();
+  image.SetBounds(0, 0, 50, 50);
+  image.Picture().SetGraphic(std::make_unique<Broken>());
+  TestUi().Clear();
+  host.Widget()->grab();
+  EXPECT_TRUE(TestUi().messages.empty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Bitmap image is not valid."});
+  host.Widget()->grab();  // the same picture is not drawn (nor reported) again
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TestUi().messages.size(), 1u);
+}
+
 // An image at (50, 40), 100 x 60, in a shown 300 x 200 host, its events recorded as "img ...".
 class ImageMouse : public ::testing::Test {
  protected:

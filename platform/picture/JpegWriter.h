@@ -1,0 +1,15 @@
+#pragma once
+// Writes pictures as JPEG files through libjpeg.
+#include <QImage>
+
+#include <string>
+
+class TBitmap;
+
+// Writes `image` to `path` (UTF-8) as a JPEG: a 24-bit copy of the pixels, three RGB components,
+// the library's defaults with quality 100, the floating-point DCT, baseline, one scan. The file
+// is written beside the target and renamed over it. Throws EFCreateError "Cannot create file %s"
+// when it cannot be written (also for an empty image) and EJPEG "JPEG error #%d" when libjpeg
+// fails; the previous file then stays as it was.
+void SaveJpegToFile(const QImage& image, const std::string& path);
+void SaveJpegToFile(const TBitmap& bitmap, const std::string& path);

@@ -1,0 +1,13 @@
+#pragma once
+// Reads an XML file with libxml2's SAX2 interface straight into an XmlNodeStore, never building
+// libxml2's own tree. No validation, no DTD loading, no network, no external entities, no
+// entity substitution; the parser's entity-expansion limits stay in force. A reference to an
+// entity declared in the document's DTD stays an entity reference node.
+#include <memory>
+#include <string>
+
+#include "platform/xml/XmlNodeStore.h"
+
+// Throws EDOMParseError (see XmlParseErrorText) when the file cannot be read or is not
+// well-formed, namespaces included.
+std::shared_ptr<const XmlNodeStore> ParseXmlFile(const std::string& path);

@@ -1,0 +1,165 @@
+// Start-up state, the settings file, the desktop wallpaper and the help links.
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/registry/Registry.h"
+#include <cstring>
+
+#include "platform/shell/ShellExecute.h"
+#include "tests/app/MainwinFixture.h"
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+using Startup = MainwinTest;
+
+TEST_F(Startup, ResolutionMarkFollowsTheScreenWidthAlone) {
+  struct Case {
+    TScreenMetrics screen;
+    bool large, mid, little;
+  } cases[] = {{{1024, 600, 96, 32}, true, false, false},
+               {{1280, 1024, 96, 32}, false, false, false},
+               {{800, 600, 96, 32}, false, true, false}};
+  for (const auto& c : cases) {
+    Start(c.screen);
+    EXPECT_EQ(win->FWallpaperWidth, c.screen.Width);
+    EXPECT_EQ(win->FWallpaperHeight, c.screen.Height);
+    EXPECT_EQ(win->mnuLarge->Checked(), c.large);
+    EXPECT_EQ(win->mnuMid->Checked(), c.mid);
+    EXPECT_EQ(win->mnuLittle->Checked(), c.little);
+    EXPECT_FALSE(win->CustomScreenSizeMnu->Checked());
+    EXPECT_TRUE(win->N1001->Checked());
+    EXPECT_EQ(win->FScale, 0.0);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(Startup, ControlsAreScaledByTheScreenWidthButNotTheWindow) {
+  Start({1280, 1024, 96, 32});
+  // TextPanel is 185 wide at design: 231.25 rounds to 231.
+  EXPECT_EQ(win->TextPanel->Width(), 231);
+  EXPECT_EQ(win->Width(), 800);   // from the settings defaults, unscaled
+  EXPECT_EQ(win->Height(), 600);
+}
+
+using Settings = MainwinTest;
+
+TEST_F(Settings, FirstCloseWritesTheDefaults) {
+  Start();
+  win->WriteIniExecute();
+  const bool hasSongTi = win->FontBox->IndexOfText(gbk::FromUtf16(u"宋体")) >= 0;
+  const std::string expected = std::string("[Form]\r\nLeft=30\r\nTop=30\r\nWidth=800\r\nHeight=600\r\nWinState=0\r\n") +
+                               "[BackGround]\r\nColor=-2147483647\r\n" + "[Font]\r\nColor=-2147483630\r\nName=" +
+                               (hasSongTi ? "\xCB\xCE\xCC\xE5" : "") +
+                               "\r\nSize=20\r\nLineBlank=5\r\nBold=0\r\nItalic=0\r\nUnderLine=0\r\n";
+  std::string written = ReadBytes(dir / "Pelorin.ini");
+  // Sections may be separated by blank lines.
+  std::string compact;
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (written.compare(i, 4, "\r\n\r\n") == 0) continue;
+    compact.push_back(written[i]);
+  }
+  EXPECT_EQ(compact, expected);
+}
+
+TEST_F(Settings, ReadsEveryConversionCase) {
+  WriteFile("Pelorin.ini",
+            "; my settings\r\n[form]\r\nleft=0x20\r\nTop=$20\r\nWidth=40px\r\n[BackGround]\r\nColor=255\r\n"
+            "[Font]\r\nName=\r\nSize=13\r\nLineBlank=10\r\nBold=2\r\nItalic=true\r\nUnderLine=-1\r\n");
+  Start();
+  EXPECT_EQ(win->Left(), 32);
+  EXPECT_EQ(win->Top(), 32);
+  EXPECT_EQ(win->Width(), 800);
+  EXPECT_EQ(win->BgColorPanel->Color(), 255u);
+  EXPECT_EQ(win->PreViewPanel->Color(), 255u);
+  EXPECT_EQ(win->ShowPanel->Color(), 0u);
+  EXPECT_EQ(win->FontBox->ItemIndex(), -1);
+  EXPECT_EQ(win->FontSizeBox->ItemIndex(), -1);
+  EXPECT_EQ(win->LineBlankBox->Text(), "10");
+  EXPECT_TRUE(win->BoldBtn->Down());
+  EXPECT_FALSE(win->ItalicBtn->Down());
+  EXPECT_TRUE(win->UnderlineBtn->Down());
+  // Without a size every render stops with the conversion message.
+  TestUi().messages.clear();
+  win->Memo1->SetText("abc");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"'' is not a valid integer value."});
+  win->WriteIniExecute();
+  const std::string written = ReadBytes(dir / "Pelorin.ini");
+  EXPECT_EQ(written.rfind("; my settings", 0), 0u);
+  EXPECT_NE(written.find("Size=\r\n"), std::string::npos);
+}
+
+class Wallpaper : public MainwinTest {
+ protected:
+  void SetUp() override {
+    MainwinTest::SetUp();
+    for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"}) {
+      const char* old = std::getenv(v);
+      saved_.emplace_back(v, old ? std::optional<std::string>(old) : std::nullopt);
+      unsetenv(v);
+    }
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  }
+  void TearDown() override {
+    MainwinTest::TearDown();
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(Wallpaper, WritesTheBitmapAndTheDesktopValuesAndReportsADesktopThatRefused) {
+  Start();
+  win->Show();
+  win->mnuLittleClick();
+  TestUi().messages.clear();
+  EXPECT_FALSE(Application->Dispatch([this] { win->SetAsWallPaperExecute(); }));
+  const std::string path = (dir / "data" / "pelorin" / "KivoWallPaper.BMP").string();
+  const std::string bmp = ReadBytes(path);
+  ASSERT_GE(bmp.size(), 26u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  int32_t width = 0, height = 0;
+  std::memcpy(&width, bmp.data() + 18, 4);
+  std::memcpy(&height, bmp.data() + 22, 4);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(std::abs(height), 480);
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Control Panel\\Desktop", false));
+  EXPECT_EQ(registry.ReadString("WallPaperStyle"), std::optional<AnsiString>("0"));
+  EXPECT_EQ(registry.ReadString("WallPaper"), std::optional<AnsiString>(path));
+  // No desktop and no X server here: the failure is shown instead of passing for success.
+  EXPECT_EQ(Messages().size(), 1u);
+}
+
+using Help = MainwinTest;
+
+TEST_F(Help, LinksGoToTheShell) {
+  Start();
+  win->N13Click();  // no pelorin.chm in the working directory: nothing opens
+  EXPECT_TRUE(launched.empty());
+  EXPECT_TRUE(Messages().empty());
+  win->N14Click();
+  aboutBox->Label1Click();
+  aboutBox->ProgramIconClick();
+  ASSERT_EQ(launched.size(), 3u);
+  EXPECT_NE(launched[0].find(kMakerWebAddress), std::string::npos);
+  EXPECT_NE(launched[1].find(std::string("mailto:") + kMakerMailAddress), std::string::npos);
+  EXPECT_NE(launched[2].find(kMakerWebAddress), std::string::npos);
+}
+
+TEST_F(Help, AboutBoxScalesAtCreation) {
+  Start({800, 600, 96, 32});
+  EXPECT_EQ(aboutBox->ClientWidth(), 263);   // 337 x 0.78125 = 263.28
+  EXPECT_EQ(aboutBox->OKButton->Left(), 102);  // 131 x 0.78125 = 102.34
+  EXPECT_EQ(aboutBox->OKButton->Width(), 59);  // right edge 206 -> 160.9 = 161, left 102
+}
