@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/PixelRows.h"
 #include "platform/picture/ReplacingFile.h"
@@ -43,3 +44,5 @@ void SaveJpegToFile(const QImage& image, const std::string& path) {
   }
   file.Commit();
 }
+
+void SaveJpegToFile(const TBitmap& bitmap, const std::string& path) { SaveJpegToFile(bitmap.Image(), path); }

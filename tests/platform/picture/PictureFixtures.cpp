@@ -1,6 +1,8 @@
 #include "tests/platform/picture/PictureFixtures.h"
 
-#include <QBuffer>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <jpeglib.h>
 
@@ -12,7 +14,43 @@
 #include <map>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace fixture {
+
+ScopedScreen::ScopedScreen(const std::function<void(TScreenMetrics&)>& change) : saved_(Application->Screen()) {
+  TScreenMetrics m = saved_;
+  change(m);
+  Application->SetScreen(m);
+}
+
+ScopedScreen::~ScopedScreen() { Application->SetScreen(saved_); }
+
+void ExpectEachFails(const std::vector<BadFile>& files, const std::function<void(std::span<const uint8_t>)>& read,
+                     const std::string& text) {
+  for (const BadFile& f : files) {
+    SCOPED_TRACE(f.what);
+    std::string failure = "read";
+    try {
+      read(f.bytes);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, text);
+  }
+}
+
+void ExpectNear(const QImage& actual, const QImage& expected, int tolerance, int step) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (int y = 0; y < expected.height(); y += step) {
+    for (int x = 0; x < expected.width(); x += step) {
+      const QRgb a = actual.pixel(x, y), b = expected.pixel(x, y);
+      ASSERT_NEAR(qRed(a), qRed(b), tolerance) << x << "," << y;
+      ASSERT_NEAR(qGreen(a), qGreen(b), tolerance) << x << "," << y;
+      ASSERT_NEAR(qBlue(a), qBlue(b), tolerance) << x << "," << y;
+    }
+  }
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pelorin-picture-XXXXXX").string();
@@ -31,6 +69,22 @@ std::vector<std::string> TempDir::Names() const {
   for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes) {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  savedCurrent_ = limit.rlim_cur;
+  savedMax_ = limit.rlim_max;
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = bytes;
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  const rlimit limit{savedCurrent_, savedMax_};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, savedHandler_);
 }
 
 void WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
