@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/picture/Metafile.h"
 #include "platform/system/Exceptions.h"
 #include "tests/platform/picture/PictureFixtures.h"
@@ -137,22 +139,34 @@ TEST(Emf, SavedStatesObjectsAndClipping) {
   });
 }
 
+namespace {
+
+// A stretch of a bitmap: source x, y, w, h in the bitmap, destination x, y, w, h.
+Bytes StretchDib(const std::vector<uint8_t>& dib, std::array<int, 4> src, std::array<int, 4> dest) {
+  Bytes record;
+  const uint32_t fixed = 8 + 72;  // the record's own fields before the bitmap
+  record.Append(Rect(0, 0, 0, 0)).I32(dest[0]).I32(dest[1]).I32(src[0]).I32(src[1]).I32(src[2]).I32(src[3]);
+  record.U32(fixed).U32(40).U32(fixed + 40).U32(static_cast<uint32_t>(dib.size() - 40));
+  record.U32(0).U32(0x00CC0020).I32(dest[2]).I32(dest[3]).Append(dib);
+  return record;
+}
+
+}  // namespace
+
 TEST(Emf, BitmapsStretchedFromTheirRecords) {
   QImage two(2, 1, QImage::Format_RGB32);
   two.setPixel(0, 0, kRed);
   two.setPixel(1, 0, kBlue);
   const auto dib = fixture::MakeDib(two, 24, false);
-  Bytes record;
-  const uint32_t fixed = 8 + 72;  // the record's own fields before the bitmap
-  record.Append(Rect(0, 0, 0, 0)).I32(0).I32(0).I32(0).I32(0).I32(2).I32(1);
-  record.U32(fixed).U32(40).U32(fixed + 40).U32(static_cast<uint32_t>(dib.size() - 40));
-  record.U32(0).U32(0x00CC0020).I32(96).I32(96).Append(dib);
-  const auto file = EmfBuilder(2540, 2540, 1).Record(kStretchDib, record).Finish();
-  const QImage target = Played(file, {96, 96}, QRect(0, 0, 96, 96));
-  ExpectColours(target, {
-    {{20, 50}, kRed},
-    {{76, 50}, kBlue},
-  });
+  auto played = [&](std::array<int, 4> src, std::array<int, 4> dest) {
+    return Played(EmfBuilder(2540, 2540, 1).Record(kStretchDib, StretchDib(dib, src, dest)).Finish(), {96, 96},
+                  QRect(0, 0, 96, 96));
+  };
+  ExpectColours(played({0, 0, 2, 1}, {0, 0, 96, 96}), {{{20, 50}, kRed}, {{76, 50}, kBlue}});
+  // A negative width mirrors the bitmap.
+  ExpectColours(played({0, 0, 2, 1}, {96, 0, -96, 96}), {{{20, 50}, kBlue}, {{76, 50}, kRed}});
+  // A source far larger than the bitmap takes only what the bitmap holds.
+  ExpectColours(played({0, 0, 2000000000, 1}, {96, 0, -96, 96}), {{{20, 50}, kBlue}, {{76, 50}, kRed}});
 }
 
 TEST(Emf, TextIsDrawnInTheTextColour) {
@@ -206,6 +220,11 @@ TEST(Emf, MalformedFilesAreNotValid) {
       {"more points than the record holds", withRecord(kPolygon16, Bytes().Append(Rect(0, 0, 0, 0)).U32(1000000000).U32(0))},
       {"figure counts that do not add up", withRecord(kPolyPolygon16, Bytes().Append(Rect(0, 0, 0, 0)).U32(1).U32(2).U32(3).U32(0).U32(0))},
       {"bitmap beyond its record", withRecord(kStretchDib, Bytes().Append(Rect(0, 0, 0, 0)).Zeros(24).U32(80).U32(4000).U32(0).U32(0).Zeros(16))},
+      {"bitmap rows beyond its record", withRecord(kStretchDib, [] {
+         auto dib = fixture::MakeDib(fixture::PatternImage(4, 4), 24, false);
+         dib.resize(dib.size() - 1);
+         return StretchDib(dib, {0, 0, 4, 4}, {0, 0, 10, 10});
+       }())},
       {"text beyond its record", withRecord(kExtTextOutW, Bytes().Append(Rect(0, 0, 0, 0)).Zeros(20).U32(500).U32(76).Zeros(24))},
   }, ReadMetafile, "Metafile is not valid");
 }
