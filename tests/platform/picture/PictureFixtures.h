@@ -110,6 +110,8 @@ std::vector<uint8_t> MakeIconDib(const QImage& image, int bitsPerPixel);
 
 // A JPEG of `image` made with libjpeg.
 std::vector<uint8_t> MakeJpeg(const QImage& image, bool grayscale, bool progressive, int quality = 95);
+// A four-component JPEG with the Adobe marker, holding inverted CMYK as print software writes it.
+std::vector<uint8_t> MakeCmykJpeg(const QImage& image);
 // The segments of a JPEG file: marker (0xC0 ...) and payload, up to the first SOS payload.
 struct JpegSegment {
   int marker;

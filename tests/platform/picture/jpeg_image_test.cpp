@@ -99,6 +99,14 @@ TEST(JpegImage, OnADisplayOf8BitsColourPicturesDecodeTo236Colours) {
   EXPECT_NEAR(qGreen(a), qGreen(b), 40);
 }
 
+TEST(JpegImage, CmykPictureDecodesToRgb) {
+  const QImage source = Gradient(32, 24);
+  TJPEGImage jpeg(fixture::MakeCmykJpeg(source));
+  EXPECT_FALSE(jpeg.Grayscale());
+  EXPECT_EQ(jpeg.Pixels().format(), QImage::Format_RGB888);
+  fixture::ExpectNear(jpeg.Pixels(), source, 12, 3);
+}
+
 TEST(JpegImage, ProgressiveFileIsReadAndDecoded) {
   const QImage source = Gradient(40, 30);
   TJPEGImage jpeg(fixture::MakeJpeg(source, false, true));
