@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "platform/graphics/ScreenFonts.h"
+#include "tests/app/ControlBox.h"
 #include "tests/app/MainwinFixture.h"
 
 using Layout = MainwinTest;
@@ -13,15 +14,6 @@ using Layout = MainwinTest;
 namespace {
 
 std::string Utf8(const WideString& s) { return gbk::Utf16ToUtf8(s); }
-
-struct Box {
-  int left, top, width, height;
-  bool operator==(const Box&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-  return os << "(" << b.left << ", " << b.top << ", " << b.width << " x " << b.height << ")";
-}
-Box BoxOf(const TControl& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
 
 }  // namespace
 
