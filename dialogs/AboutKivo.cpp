@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ControlFonts.h"
+#include "app/Mainwin.h"
 #include "platform/graphics/ResourcePicture.h"
 #include "platform/system/Application.h"
 
@@ -13,6 +14,7 @@ TAboutBox::TAboutBox(IShellLauncher& launcher) : launcher_(launcher) {
   SetCaption(u"关于");
   SetBorderStyle(TBorderStyle::Dialog);
   SetPosition(TPosition::MainFormCenter);
+  MainForm = PreWin;
   SetColor(clBtnFace);
   SetClientWidth(337);
   SetClientHeight(242);

@@ -32,6 +32,7 @@ TSizeInputForm::TSizeInputForm() {
   SetCaption(u"设置图片尺寸");
   SetBorderStyle(TBorderStyle::ToolWindow);
   SetPosition(TPosition::MainFormCenter);
+  MainForm = PreWin;
   SetClientWidth(224);
   SetClientHeight(150);
   Font().SetName("MS Sans Serif");
