@@ -158,6 +158,8 @@ void TPreWin::CreateComponents() {
   Panel1 = &MakePanel(*TextPanel, TAlign::Client, 0, 26, 185, 193);
   PoemTree = &Panel1->Add<TTreeView>();
   PoemTree->SetAlign(TAlign::Client);
+  PoemTree->SetIndent(19);
+  SetOwnFont(*PoemTree, "MS Sans Serif", 16);
 
   Splitter1 = &Add<TSplitter>();
   Splitter1->SetBounds(185, 30, 3, 407);
@@ -359,6 +361,8 @@ void ScaleInnerSizes(TWinControl& container, int m, int d) {
       for (int i = 0; i < status->PanelCount(); ++i) status->SetPanelWidth(i, MulDivRound(status->PanelWidth(i), m, d));
     } else if (auto* list = dynamic_cast<TComboBox*>(c)) {
       list->SetItemHeight(MulDivRound(list->ItemHeight(), m, d));
+    } else if (auto* tree = dynamic_cast<TTreeView*>(c)) {
+      tree->SetIndent(MulDivRound(tree->Indent(), m, d));
     }
     if (auto* inner = dynamic_cast<TWinControl*>(c)) ScaleInnerSizes(*inner, m, d);
   }

@@ -12,6 +12,6 @@ void SizeToContent(TWinControl& container);
 
 // Scales the window's content by m / d: every control's edges and every font of its own (the
 // window's font included), and with them the sizes the controls keep besides their bounds: the
-// tool bars' button size, the status bar's panel widths and the owner-drawn list items' height.
-// The window's own place and size stay.
+// tool bars' button size, the status bar's panel widths, the owner-drawn list items' height and
+// the tree's indent. The window's own place and size stay.
 void ScaleLayout(TPreWin& window, int m, int d);

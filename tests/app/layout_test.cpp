@@ -216,6 +216,7 @@ TEST_F(Layout, FontsOfTheirOwn) {
       {"Label1", w.Label1, u"MS Sans Serif", 13},   {"Label2", w.Label2, u"MS Sans Serif", 13},
       {"FontBox", w.FontBox, u"MS Sans Serif", 13}, {"FontSizeBox", w.FontSizeBox, u"MS Sans Serif", 13},
       {"LineBlankBox", w.LineBlankBox, u"MS Sans Serif", 13}, {"Memo1", w.Memo1, u"幼圆", 16},
+      {"PoemTree", w.PoemTree, u"MS Sans Serif", 16},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -249,6 +250,7 @@ TEST_F(Layout, ListsAndTheirItems) {
     EXPECT_EQ(r.list->Style(), r.style);
   }
   EXPECT_EQ(w.FontBox->ItemHeight(), 20);
+  EXPECT_EQ(w.PoemTree->Indent(), 19);
   // Empty at start: the text box, the tree and the status panels.
   EXPECT_EQ(w.Memo1->Text(), "");
   EXPECT_EQ(w.PoemTree->Count(), 0);

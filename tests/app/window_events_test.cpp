@@ -641,6 +641,7 @@ TEST_P(Scaling, EveryEdgeAndOwnFontFollowsTheScreenWidth) {
   EXPECT_EQ(w.TopCtrlBar->RowSize(), Edge(30, m));
   EXPECT_EQ(w.ControlBar1->RowSize(), Edge(26, m));
   EXPECT_EQ(w.FontBox->ItemHeight(), Edge(20, m));
+  EXPECT_EQ(w.PoemTree->Indent(), Edge(19, m));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(w.StatusBar1->PanelWidth(i), Edge(i < 3 ? 80 : 100, m)) << i;
   EXPECT_TRUE(Messages().empty());
 }
