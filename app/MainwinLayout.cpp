@@ -1,7 +1,11 @@
 // The main window's controls, menus, actions and dialogs in their design state, and the
 // binding of their events to the window's handlers.
-#include "app/Mainwin.h"
+#include "app/MainwinLayout.h"
+
+#include <algorithm>
+
 #include "app/ControlFonts.h"
+#include "app/Mainwin.h"
 #include "platform/graphics/Color.h"
 #include "text/CanvasOut.h"
 
@@ -13,6 +17,17 @@ TPanel& MakePanel(TWinControl& parent, TAlign align, int left, int top, int widt
   panel.SetAlign(align);
   panel.SetBevelOuter(TBevelCut::None);
   return panel;
+}
+
+// A flat tool bar band that takes the size of its row of buttons.
+TToolBar& MakeToolBar(TControlBar& row, TImageList* images, int buttonWidth, int buttonHeight) {
+  TToolBar& bar = row.Add<TToolBar>();
+  bar.SetFlat(true);
+  bar.SetImages(images);
+  bar.SetButtonWidth(buttonWidth);
+  bar.SetButtonHeight(buttonHeight);
+  bar.SetAutoSize(true);
+  return bar;
 }
 
 TToolButton& MakeButton(TToolBar& bar, TToolButtonStyle style, bool grouped, int image, const char16_t* hint,
@@ -78,11 +93,7 @@ void TPreWin::CreateComponents() {
   TopCtrlBar->SetHeight(30);
   TopCtrlBar->SetRowSize(30);
 
-  ToolBar3 = &TopCtrlBar->Add<TToolBar>();
-  ToolBar3->SetBounds(11, 2, 84, 26);
-  ToolBar3->SetImages(ImageList1.get());
-  ToolBar3->SetButtonWidth(26);
-  ToolBar3->SetButtonHeight(26);
+  ToolBar3 = &MakeToolBar(*TopCtrlBar, ImageList1.get(), 26, 26);
   ToolButton1 = &MakeButton(*ToolBar3, tbsButton, false, 0, u"打开其它诗词文件", false, ChooseXml);
   ToolButton6 = &MakeButton(*ToolBar3, tbsButton, false, 11, nullptr, false, OpenImage);
   ToolButton7 = &MakeButton(*ToolBar3, tbsButton, false, 1, u"保存新壁纸", false, SaveImage);
@@ -93,7 +104,7 @@ void TPreWin::CreateComponents() {
   BgColorPanel = &MakeColourBlock(*BgPanel, 32, clBackground, u"点击色块改变背景颜色");
   Label2 = &MakeLabel(*BgPanel, u"文字", 88, 6);
   FontColorPanel = &MakeColourBlock(*BgPanel, 118, clBtnText, u"点击色块改变字体颜色");
-  BgPanel->SetWidth(172);
+  SizeToContent(*BgPanel);
 
   FontPanel = &MakePanel(*TopCtrlBar, TAlign::None, 321, 2, 283, 26);
   FontBox = &MakeList(*FontPanel, 2, 151, u"字体名称", {});
@@ -103,21 +114,14 @@ void TPreWin::CreateComponents() {
                           {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"});
   LineBlankBox = &MakeList(*FontPanel, 220, 61, u"行间距大小",
                            {"0", "2", "3", "5", "8", "10", "15", "20", "30", "40", "50", "60"});
+  SizeToContent(*FontPanel);
 
-  AlignTool = &TopCtrlBar->Add<TToolBar>();
-  AlignTool->SetBounds(617, 2, 84, 26);
-  AlignTool->SetImages(ImageList1.get());
-  AlignTool->SetButtonWidth(26);
-  AlignTool->SetButtonHeight(26);
+  AlignTool = &MakeToolBar(*TopCtrlBar, ImageList1.get(), 26, 26);
   VTextBtn = &MakeButton(*AlignTool, tbsCheck, true, 7, u"文字横排", true, RefreshText);
   HTextBtn = &MakeButton(*AlignTool, tbsCheck, true, 8, u"文字竖排", false, RefreshText);
   SymbolBtn = &MakeButton(*AlignTool, tbsCheck, false, 9, u"显示标点", true, nullptr);
 
-  FontTool = &TopCtrlBar->Add<TToolBar>();
-  FontTool->SetBounds(714, 2, 84, 26);
-  FontTool->SetImages(ImageList1.get());
-  FontTool->SetButtonWidth(26);
-  FontTool->SetButtonHeight(26);
+  FontTool = &MakeToolBar(*TopCtrlBar, ImageList1.get(), 26, 26);
   BoldBtn = &MakeButton(*FontTool, tbsCheck, false, 4, u"黑体", false, RefreshText);
   ItalicBtn = &MakeButton(*FontTool, tbsCheck, false, 5, u"斜体", false, RefreshText);
   UnderlineBtn = &MakeButton(*FontTool, tbsCheck, false, 6, u"下划线", false, RefreshText);
@@ -133,22 +137,15 @@ void TPreWin::CreateComponents() {
   ControlBar1->SetAlign(TAlign::Top);
   ControlBar1->SetHeight(26);
   ControlBar1->SetRowSize(26);
-  ToolBar2 = &ControlBar1->Add<TToolBar>();
-  ToolBar2->SetBounds(11, 2, 72, 22);
+  ToolBar2 = &MakeToolBar(*ControlBar1, nullptr, 34, 19);
   ToolBar2->SetShowCaptions(true);
-  ToolBar2->SetButtonWidth(34);
-  ToolBar2->SetButtonHeight(19);
   ToolButton3 = &MakeButton(*ToolBar2, tbsCheck, true, -1, nullptr, true, nullptr);
   ToolButton3->SetCaption(u"朝代");
   ToolButton3->SetAutoSize(true);
   ToolButton4 = &MakeButton(*ToolBar2, tbsCheck, true, -1, nullptr, false, nullptr);
   ToolButton4->SetCaption(u"格律");
   ToolButton4->SetAutoSize(true);
-  ToolBar1 = &ControlBar1->Add<TToolBar>();
-  ToolBar1->SetBounds(96, 2, 30, 22);
-  ToolBar1->SetImages(ImageList1.get());
-  ToolBar1->SetButtonWidth(23);
-  ToolBar1->SetButtonHeight(22);
+  ToolBar1 = &MakeToolBar(*ControlBar1, ImageList1.get(), 23, 22);
   SearchBtn = &MakeButton(*ToolBar1, tbsButton, false, 10, u"内容检索", false, nullptr);
 
   MemoPanel = &MakePanel(*TextPanel, TAlign::Bottom, 0, 222, 185, 185);
@@ -161,6 +158,8 @@ void TPreWin::CreateComponents() {
   Panel1 = &MakePanel(*TextPanel, TAlign::Client, 0, 26, 185, 193);
   PoemTree = &Panel1->Add<TTreeView>();
   PoemTree->SetAlign(TAlign::Client);
+  PoemTree->SetIndent(19);
+  SetOwnFont(*PoemTree, "MS Sans Serif", 16);
 
   Splitter1 = &Add<TSplitter>();
   Splitter1->SetBounds(185, 30, 3, 407);
@@ -338,4 +337,43 @@ void TPreWin::BindEvents() {
   ToolButton3->OnClick = [this] { ToolButton3Click(); };
   ToolButton4->OnClick = [this] { ToolButton4Click(); };
   SearchBtn->OnClick = [this] { SearchBtnClick(); };
+}
+
+void SizeToContent(TWinControl& container) {
+  int right = 0, bottom = 0;
+  for (const TControl* c : container.Controls()) {
+    if (!c->Visible()) continue;
+    right = std::max(right, c->Left() + c->Width());
+    bottom = std::max(bottom, c->Top() + c->Height());
+  }
+  container.SetBounds(container.Left(), container.Top(), right, bottom);
+}
+
+namespace {
+
+// What the window's controls keep in pixels besides their bounds, scaled by m / d.
+void ScaleInnerSizes(TWinControl& container, int m, int d) {
+  for (TControl* c : container.Controls()) {
+    if (auto* bar = dynamic_cast<TToolBar*>(c)) {
+      bar->SetButtonWidth(MulDivRound(bar->ButtonWidth(), m, d));
+      bar->SetButtonHeight(MulDivRound(bar->ButtonHeight(), m, d));
+    } else if (auto* status = dynamic_cast<TStatusBar*>(c)) {
+      for (int i = 0; i < status->PanelCount(); ++i) status->SetPanelWidth(i, MulDivRound(status->PanelWidth(i), m, d));
+    } else if (auto* list = dynamic_cast<TComboBox*>(c)) {
+      list->SetItemHeight(MulDivRound(list->ItemHeight(), m, d));
+    } else if (auto* tree = dynamic_cast<TTreeView*>(c)) {
+      tree->SetIndent(MulDivRound(tree->Indent(), m, d));
+    }
+    if (auto* inner = dynamic_cast<TWinControl*>(c)) ScaleInnerSizes(*inner, m, d);
+  }
+}
+
+}  // namespace
+
+void ScaleLayout(TPreWin& window, int m, int d) {
+  window.ScaleControls(m, d);
+  ScaleInnerSizes(window, m, d);
+  // Their content was scaled edge by edge; they hold it exactly again.
+  SizeToContent(*window.BgPanel);
+  SizeToContent(*window.FontPanel);
 }

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "app/Mainwin.h"
+#include "app/MainwinLayout.h"
 #include "platform/graphics/ScreenFonts.h"
 #include "platform/system/Application.h"
 
@@ -29,7 +30,7 @@ TPreWin::~TPreWin() {
 
 void TPreWin::FormCreate() {
   const TScreenMetrics& screen = Application->Screen();
-  if (screen.Width != 1024) ScaleControls(screen.Width, 1024);
+  if (screen.Width != kDesignScreenWidth) ScaleLayout(*this, screen.Width, kDesignScreenWidth);
   FontBox->SetItems(ScreenFontNames());
   ReadIniExecute();
   FWallpaperWidth = screen.Width;

@@ -42,6 +42,12 @@ int TStatusBar::AddPanel(int width) {
 
 int TStatusBar::PanelWidth(int i) const { return i >= 0 && i < PanelCount() ? panels_[i].width : 0; }
 
+void TStatusBar::SetPanelWidth(int i, int width) {
+  if (i < 0 || i >= PanelCount()) return;
+  panels_[i].width = width;
+  Widget()->update();
+}
+
 void TStatusBar::SetPanelText(int i, const AnsiString& text) {
   if (i < 0 || i >= PanelCount()) return;
   panels_[i].text = text;

@@ -13,6 +13,8 @@ class TStatusBar : public TControl {
   int AddPanel(int width);
   int PanelCount() const { return static_cast<int>(panels_.size()); }
   int PanelWidth(int i) const;
+  // Out-of-range indexes are ignored.
+  void SetPanelWidth(int i, int width);
   // Out-of-range indexes are ignored (set) or give the empty text (read).
   void SetPanelText(int i, const AnsiString& text);
   AnsiString PanelText(int i) const;

@@ -1,6 +1,5 @@
 #include "platform/controls/TreeView.h"
 
-#include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <stdexcept>
@@ -62,12 +61,12 @@ TTreeNode TTreeNode::GetNext() const {
 // ---- TTreeView ----
 
 TTreeView::TTreeView(TWinControl* parent)
-    : TControl(parent, new TTreeViewWidget),
+    : TFontControl(parent, new TTreeViewWidget),
       model_(std::make_unique<TTreeViewModel>(store_)),
       view_(static_cast<TTreeViewWidget*>(Widget())) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setPixelSize(16);
-  view_->setFont(font);
+  TFont font;
+  font.SetHeight(16);
+  SetFont(font);
   view_->setModel(model_.get());
   connections_.push_back(QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
                                           [this] { SelectionChangedInView(); }));
@@ -79,6 +78,10 @@ TTreeView::TTreeView(TWinControl* parent)
     expanded_.erase(model_->NodeOf(index));
   }));
 }
+
+int TTreeView::Indent() const { return view_->indentation(); }
+
+void TTreeView::SetIndent(int pixels) { view_->setIndentation(pixels); }
 
 TTreeView::~TTreeView() {
   for (const auto& c : connections_) QObject::disconnect(c);

@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/controls/Control.h"
+#include "platform/controls/FontControl.h"
 #include "platform/controls/TreeViewStore.h"
 #include "platform/strings/Gbk.h"
 
@@ -50,7 +50,7 @@ class TTreeNode {
   uint32_t generation_ = 0;
 };
 
-class TTreeView : public TControl {
+class TTreeView : public TFontControl {
  public:
   explicit TTreeView(TWinControl* parent);
   ~TTreeView() override;
@@ -78,6 +78,10 @@ class TTreeView : public TControl {
   void BeginUpdate();
   void EndUpdate();
   int UpdateCount() const { return updateCount_; }
+
+  // Pixels each level of nodes is indented by (19 at creation).
+  int Indent() const;
+  void SetIndent(int pixels);
 
   // Bytes held by the node store (for measurements).
   size_t MemoryBytes() const { return store_.MemoryBytes(); }
