@@ -1,8 +1,7 @@
 #include "dialogs/AboutKivo.h"
 
-#include <cmath>
-
 #include "app/ControlFonts.h"
+#include "app/Mainwin.h"
 #include "platform/graphics/ResourcePicture.h"
 #include "platform/system/Application.h"
 
@@ -13,6 +12,7 @@ TAboutBox::TAboutBox(IShellLauncher& launcher) : launcher_(launcher) {
   SetCaption(u"关于");
   SetBorderStyle(TBorderStyle::Dialog);
   SetPosition(TPosition::MainFormCenter);
+  MainForm = PreWin;  // created after the main window, which it is centred on
   SetColor(clBtnFace);
   SetClientWidth(337);
   SetClientHeight(242);
@@ -73,10 +73,9 @@ TAboutBox::TAboutBox(IShellLauncher& launcher) : launcher_(launcher) {
 void TAboutBox::FormCreate() {
   const int width = Application->Screen().Width;
   if (width == 1024) return;
-  auto scale = [width](int v) { return static_cast<int>(std::lround(static_cast<double>(v) * width / 1024)); };
   ScaleControls(width, 1024);
-  SetClientWidth(scale(ClientWidth()));
-  SetClientHeight(scale(ClientHeight()));
+  SetClientWidth(MulDivRound(ClientWidth(), width, 1024));
+  SetClientHeight(MulDivRound(ClientHeight(), width, 1024));
 }
 
 void TAboutBox::OKButtonClick() { Hide(); }

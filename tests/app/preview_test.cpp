@@ -70,17 +70,26 @@ TEST_F(Preview, PresetSwitchRunsAResizeSequenceOnlyWhenThePanelChanges) {
 }
 
 TEST_F(Preview, TextLayerKeepsItsCentresFraction) {
+  struct Case {
+    int panelW, panelH;            // the panel when the layer is placed
+    int left, top, width, height;  // the placement
+    int newW, newH;                // the panel's new size
+    int movedLeft, movedTop;
+  } cases[] = {
+      {529, 397, 100, 50, 200, 80, 479, 360, 81, 42},
+      {400, 300, 100, 20, 100, 40, 300, 300, 63, 20},  // centre 150 of 400 -> 112.5 of 300, rounded up
+      {400, 300, -60, -30, 100, 40, 300, 150, -58, -25},  // -7.5 rounds away from zero
+  };
   Start();  // no collection: the text box is empty, so renders keep the layer's place
   win->Show();
-  win->FWallpaperWidth = 1024;
-  win->FWallpaperHeight = 768;
-  SetShowPanelSize(583, 407);
-  win->ShowPanelResize();
-  ASSERT_EQ(win->PreViewPanel->Width(), 529);
-  win->TextImage->SetBounds(100, 50, 200, 80);
-  win->PreViewPanel->SetBounds(win->PreViewPanel->Left(), win->PreViewPanel->Top(), 479, 360);
-  EXPECT_EQ(win->TextImage->Left(), 81);
-  EXPECT_EQ(win->TextImage->Top(), 42);
+  for (const auto& c : cases) {
+    auto* panel = win->PreViewPanel;
+    panel->SetBounds(panel->Left(), panel->Top(), c.panelW, c.panelH);
+    win->TextImage->SetBounds(c.left, c.top, c.width, c.height);
+    panel->SetBounds(panel->Left(), panel->Top(), c.newW, c.newH);
+    EXPECT_EQ(win->TextImage->Left(), c.movedLeft) << c.left << "," << c.top;
+    EXPECT_EQ(win->TextImage->Top(), c.movedTop) << c.left << "," << c.top;
+  }
 }
 
 TEST_F(Preview, PullBackIntoThePreview) {

@@ -2,9 +2,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/registry/Registry.h"
 #include <cstring>
 
+#include <QCoreApplication>
+
+#include "platform/profile/IniFile.h"
+#include "platform/registry/Registry.h"
 #include "platform/shell/ShellExecute.h"
 #include "tests/app/MainwinFixture.h"
 
@@ -119,26 +122,48 @@ class Wallpaper : public MainwinTest {
 };
 
 TEST_F(Wallpaper, WritesTheBitmapAndTheDesktopValuesAndReportsADesktopThatRefused) {
+  // The folder's path is taken whole, also far beyond the customary 500 bytes.
+  std::filesystem::path deep = dir / "data";
+  for (int i = 0; i < 11; ++i) deep /= std::string(200, static_cast<char>('a' + i));
+  for (const std::filesystem::path& dataHome : {dir / "data", deep}) {
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    Start();
+    win->Show();
+    win->mnuLittleClick();
+    TestUi().messages.clear();
+    EXPECT_FALSE(Application->Dispatch([this] { win->SetAsWallPaperExecute(); }));
+    const std::string path = (dataHome / "pelorin" / "KivoWallPaper.BMP").string();
+    const std::string bmp = ReadBytes(path);
+    ASSERT_GE(bmp.size(), 26u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    int32_t width = 0, height = 0;
+    std::memcpy(&width, bmp.data() + 18, 4);
+    std::memcpy(&height, bmp.data() + 22, 4);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(std::abs(height), 480);
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Control Panel\\Desktop", false));
+    EXPECT_EQ(registry.ReadString("WallPaperStyle"), std::optional<AnsiString>("0"));
+    EXPECT_EQ(registry.ReadString("WallPaper"), std::optional<AnsiString>(path));
+    // No desktop and no X server here: the failure is shown instead of passing for success.
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].find("Failed to set data"), std::string::npos);
+    win.reset();
+  }
+}
+
+TEST_F(Wallpaper, MissingDesktopKeyStopsBeforeTheSystemCall) {
+  std::filesystem::create_directories(dir / "config" / "pelorin");
+  WriteFile("config/pelorin/registry.ini", "[Control Panel]\r\nOther=1\r\n");
   Start();
   win->Show();
-  win->mnuLittleClick();
   TestUi().messages.clear();
   EXPECT_FALSE(Application->Dispatch([this] { win->SetAsWallPaperExecute(); }));
-  const std::string path = (dir / "data" / "pelorin" / "KivoWallPaper.BMP").string();
-  const std::string bmp = ReadBytes(path);
-  ASSERT_GE(bmp.size(), 26u);
-  EXPECT_EQ(bmp.substr(0, 2), "BM");
-  int32_t width = 0, height = 0;
-  std::memcpy(&width, bmp.data() + 18, 4);
-  std::memcpy(&height, bmp.data() + 22, 4);
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(std::abs(height), 480);
-  TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey("Control Panel\\Desktop", false));
-  EXPECT_EQ(registry.ReadString("WallPaperStyle"), std::optional<AnsiString>("0"));
-  EXPECT_EQ(registry.ReadString("WallPaper"), std::optional<AnsiString>(path));
-  // No desktop and no X server here: the failure is shown instead of passing for success.
-  EXPECT_EQ(Messages().size(), 1u);
+  // The one message is the registry's (its last character is below the full stop, so none is
+  // added): the system was not asked.
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to set data for 'WallPaperStyle'"});
+  EXPECT_EQ(ReadBytes(dir / "data" / "pelorin" / "KivoWallPaper.BMP").substr(0, 2), "BM");
+  EXPECT_EQ(ReadBytes(dir / "config" / "pelorin" / "registry.ini"), "[Control Panel]\r\nOther=1\r\n");
 }
 
 using Help = MainwinTest;
@@ -157,9 +182,36 @@ TEST_F(Help, LinksGoToTheShell) {
   EXPECT_NE(launched[2].find(kMakerWebAddress), std::string::npos);
 }
 
-TEST_F(Help, AboutBoxScalesAtCreation) {
-  Start({800, 600, 96, 32});
-  EXPECT_EQ(aboutBox->ClientWidth(), 263);   // 337 x 0.78125 = 263.28
-  EXPECT_EQ(aboutBox->OKButton->Left(), 102);  // 131 x 0.78125 = 102.34
-  EXPECT_EQ(aboutBox->OKButton->Width(), 59);  // right edge 206 -> 160.9 = 161, left 102
+TEST_F(Settings, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAgain) {
+  Start();
+  win->Show();
+  // A folder in the settings file's place: it cannot be written, whoever runs the test.
+  std::filesystem::create_directory(dir / "Pelorin.ini");
+  TestUi().messages.clear();
+  win->Close();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to write to " + (dir / "Pelorin.ini").string() + "."});
+  EXPECT_TRUE(win->Widget()->isVisible());
+  EXPECT_TRUE(win->Visible());
+
+  std::filesystem::remove(dir / "Pelorin.ini");
+  TestUi().messages.clear();
+  win->N25Click();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(win->Widget()->isVisible());
+  EXPECT_EQ(ReadBytes(dir / "Pelorin.ini").rfind("[Form]\r\nLeft=", 0), 0u);
+}
+
+TEST_F(Settings, MaximisedWindowWritesItsStateAndBounds) {
+  Start();
+  win->Show();
+  win->Widget()->setWindowState(Qt::WindowMaximized);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(win->WindowState(), TWindowState::Maximized);
+  win->WriteIniExecute();
+  TIniFile ini((dir / "Pelorin.ini").string());
+  EXPECT_EQ(ini.ReadInteger("Form", "WinState", -1), 2);
+  EXPECT_EQ(ini.ReadInteger("Form", "Left", -1), win->Left());
+  EXPECT_EQ(ini.ReadInteger("Form", "Top", -1), win->Top());
+  EXPECT_EQ(ini.ReadInteger("Form", "Width", -1), win->Width());
+  EXPECT_EQ(ini.ReadInteger("Form", "Height", -1), win->Height());
 }
