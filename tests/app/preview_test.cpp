@@ -185,3 +185,36 @@ TEST_F(Preview, SizeDialogTakesTheSizeOnlyWhenBothConvert) {
     }
   }
 }
+
+TEST_F(Preview, RenderFailureInTheRefitEndsTheHandlerWithTheNewSize) {
+  Start();
+  win->Show();
+  SetShowPanelSize(583, 407);
+  win->mnuLargeClick();
+  win->LineBlankBox->SetItemIndex(-1);
+  // Same aspect: the fitting runs no resize sequence, so the explicit render is the first to fail.
+  TestUi().messages.clear();
+  EXPECT_FALSE(Application->Dispatch([this] { win->mnuMidClick(); }));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"'' is not a valid integer value."});
+  EXPECT_EQ(win->FWallpaperWidth, 800);
+  EXPECT_EQ(win->FWallpaperHeight, 600);
+  EXPECT_FALSE(win->mnuMid->Checked());
+  EXPECT_TRUE(win->mnuLarge->Checked());
+
+  // The size dialog: the new size stays in effect and the dialog stays open.
+  sizeForm->Show();
+  sizeForm->CusWidthEdt->SetText("640");
+  sizeForm->CusHeightEdt->SetText("480");
+  TestUi().messages.clear();
+  sizeForm->Button1->Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"'' is not a valid integer value."});
+  EXPECT_EQ(win->FWallpaperWidth, 640);
+  EXPECT_TRUE(sizeForm->Visible());
+  // A fitting that changes the panel's size shows the failure once per resize sequence too.
+  sizeForm->CusWidthEdt->SetText("400");
+  sizeForm->CusHeightEdt->SetText("400");
+  TestUi().messages.clear();
+  sizeForm->Button1->Click();
+  EXPECT_EQ(Messages().size(), 2u);  // the width's sequence, then the explicit render
+  EXPECT_EQ(win->PreViewPanel->Width(), 397);
+}

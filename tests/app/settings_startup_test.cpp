@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include <cstring>
+#include <functional>
 
 #include <QCoreApplication>
 
@@ -117,6 +118,7 @@ class Wallpaper : public MainwinTest {
       if (value) setenv(name.c_str(), value->c_str(), 1);
       else unsetenv(name.c_str());
     }
+    saved_.clear();
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
@@ -152,18 +154,49 @@ TEST_F(Wallpaper, WritesTheBitmapAndTheDesktopValuesAndReportsADesktopThatRefuse
   }
 }
 
-TEST_F(Wallpaper, MissingDesktopKeyStopsBeforeTheSystemCall) {
-  std::filesystem::create_directories(dir / "config" / "pelorin");
-  WriteFile("config/pelorin/registry.ini", "[Control Panel]\r\nOther=1\r\n");
-  Start();
-  win->Show();
-  TestUi().messages.clear();
-  EXPECT_FALSE(Application->Dispatch([this] { win->SetAsWallPaperExecute(); }));
-  // The one message is the registry's (its last character is below the full stop, so none is
-  // added): the system was not asked.
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to set data for 'WallPaperStyle'"});
-  EXPECT_EQ(ReadBytes(dir / "data" / "pelorin" / "KivoWallPaper.BMP").substr(0, 2), "BM");
-  EXPECT_EQ(ReadBytes(dir / "config" / "pelorin" / "registry.ini"), "[Control Panel]\r\nOther=1\r\n");
+TEST_F(Wallpaper, FailureEndsTheCommandAndLeavesTheLaterStepsAlone) {
+  struct Case {
+    const char* what;
+    // Prepares the failure, given the bitmap's path; gives the message expected.
+    std::function<std::string(TPreWin&, const std::filesystem::path&)> arrange;
+    bool bitmapWritten;
+  } cases[] = {
+      {"no desktop key",
+       [this](TPreWin&, const std::filesystem::path&) {
+         std::filesystem::create_directories(std::filesystem::path(RegistryStorePath()).parent_path());
+         WriteFile("config/pelorin/registry.ini", "[Control Panel]\r\nOther=1\r\n");
+         // Its last character is below the full stop, so the box adds none.
+         return std::string("Failed to set data for 'WallPaperStyle'");
+       },
+       true},
+      {"no spacing selected",
+       [](TPreWin& w, const std::filesystem::path&) {
+         w.LineBlankBox->SetItemIndex(-1);
+         return std::string("'' is not a valid integer value.");
+       },
+       false},
+      {"bitmap not writable",
+       [](TPreWin&, const std::filesystem::path& bitmap) {
+         std::filesystem::create_directories(bitmap / "x");
+         return "Cannot create file " + bitmap.string() + ".";
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path bitmap = dir / "data" / "pelorin" / "KivoWallPaper.BMP";
+    Start();
+    win->Show();
+    const std::string message = c.arrange(*win, bitmap);
+    const std::string registryBefore = ReadBytes(RegistryStorePath());
+    TestUi().messages.clear();
+    EXPECT_FALSE(Application->Dispatch([this] { win->SetAsWallPaperExecute(); }));
+    // The one message is the failure's own: the later steps, the system call included, did not run.
+    EXPECT_EQ(Messages(), std::vector<std::string>{message}) << c.what;
+    EXPECT_EQ(std::filesystem::is_regular_file(bitmap), c.bitmapWritten) << c.what;
+    EXPECT_EQ(ReadBytes(RegistryStorePath()), registryBefore) << c.what;
+    TearDown();
+    SetUp();
+  }
 }
 
 using Help = MainwinTest;
