@@ -150,7 +150,6 @@ TEST_F(Wallpaper, WritesTheBitmapAndTheDesktopValuesAndReportsADesktopThatRefuse
     // No desktop and no X server here: the failure is shown instead of passing for success.
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].find("Failed to set data"), std::string::npos);
-    win.reset();
   }
 }
 
@@ -215,6 +214,22 @@ TEST_F(Help, LinksGoToTheShell) {
   EXPECT_NE(launched[2].find(kMakerWebAddress), std::string::npos);
 }
 
+TEST_F(Help, HelpFileIsLookedForInTheWorkingDirectory) {
+  Start();
+  WriteFile("pelorin.chm", "help");  // beside the program: not where the bare name is looked for
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path work = dir / "work";
+  std::filesystem::create_directory(work);
+  std::filesystem::current_path(work);
+  win->N13Click();
+  EXPECT_TRUE(launched.empty());
+  std::filesystem::copy_file(dir / "pelorin.chm", work / "pelorin.chm");
+  win->N13Click();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(launched, std::vector<std::string>{"xdg-open " + (work / "pelorin.chm").string()});
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(Settings, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAgain) {
   Start();
   win->Show();
@@ -236,10 +251,12 @@ TEST_F(Settings, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAgain) {
 
 TEST_F(Settings, MaximisedWindowWritesItsStateAndBounds) {
   Start();
+  win->SetBounds(40, 50, 500, 400);
   win->Show();
   win->Widget()->setWindowState(Qt::WindowMaximized);
   QCoreApplication::processEvents();
   ASSERT_EQ(win->WindowState(), TWindowState::Maximized);
+  EXPECT_NE(win->Width(), 500);  // the maximised bounds are the ones written
   win->WriteIniExecute();
   TIniFile ini((dir / "Pelorin.ini").string());
   EXPECT_EQ(ini.ReadInteger("Form", "WinState", -1), 2);

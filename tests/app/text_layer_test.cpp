@@ -81,6 +81,10 @@ TEST_F(TextLayer, FirstShowingFitsThePreviewAndRendersAtTheFittedScale) {
   const std::vector<AnsiString> lines = win->Memo1->Lines();
   EXPECT_EQ(win->TextImage->Width(), canvas.TextWidth(lines[0]));
   EXPECT_EQ(win->TextImage->Height(), 2 * canvas.TextHeight(lines[0]) + spacing);
+  // No picture at start: the first resize of the preview makes its control 0 x 0, still enabled.
+  EXPECT_EQ(win->FrontImage->Width(), 0);
+  EXPECT_EQ(win->FrontImage->Height(), 0);
+  EXPECT_TRUE(win->FrontImage->Enabled());
   // Nothing is left for another render to change.
   const Shown shown = ShownBy(*win->TextImage);
   win->RefreshTextExecute();
