@@ -66,6 +66,6 @@ void TPreWin::SaveImageExecute() {
   if (ext == ".jpg" || ext == ".jpeg") {
     SaveJpegToFile(composition, name);
   } else {
-    SaveBitmapToFile(composition, name, Application->Screen().Depth);
+    SaveBitmapToFile(composition, name, Application->DisplayBitsPerPixel());
   }
 }

@@ -1,6 +1,5 @@
 #include "app/PoemIndex.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "library/safeop.h"
@@ -17,9 +16,7 @@ class GbkRoundTrip {
     return table;
   }
   char16_t operator[](char16_t u) const { return map_[u]; }
-  bool Plain(std::u16string_view text) const {
-    return std::none_of(text.begin(), text.end(), [this](char16_t u) { return odd_[u]; });
-  }
+  bool Odd(char16_t u) const { return odd_[u]; }
 
  private:
   GbkRoundTrip() : map_(std::make_unique<char16_t[]>(0x10000)), odd_(std::make_unique<bool[]>(0x10000)) {
@@ -42,21 +39,26 @@ class GbkRoundTrip {
 // GBK character and only CR and LF give the bytes of a line break.
 WideString ContextText(std::u16string_view text) {
   const GbkRoundTrip& table = GbkRoundTrip::Get();
-  if (!table.Plain(text)) return gbk::ToUtf16(NormalizeLineBreaks(gbk::FromUtf16(text)));
-  const auto breaks = std::count_if(text.begin(), text.end(), [](char16_t u) { return u == u'\r' || u == u'\n'; });
-  WideString out(text.size() + static_cast<std::size_t>(breaks), u'\0');
+  const std::size_t n = text.size();
+  std::size_t added = 0;  // one unit for every lone CR and every lone LF
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t u = text[i];
+    if (table.Odd(u)) return gbk::ToUtf16(NormalizeLineBreaks(gbk::FromUtf16(text)));
+    if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    else if (u == u'\r' || u == u'\n') ++added;
+  }
+  WideString out(n + added, u'\0');  // allocated at its final size: the index keeps it
   char16_t* p = out.data();
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     const char16_t u = text[i];
     if (u == u'\r' || u == u'\n') {
       *p++ = u'\r';
       *p++ = u'\n';
-      if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
     } else {
       *p++ = table[u];
     }
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 

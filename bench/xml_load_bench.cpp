@@ -3,10 +3,10 @@
 // tree-building reader on the same file the same way, i.e. the equivalent of
 //   /usr/bin/time -v xmllint --noout --noblanks FILE
 //
-// Usage: xml_load_bench [FILE] [--compare]
-// FILE defaults to /work/data/poems-full.xml. When that default is missing, a synthetic
-// collection of the same shape and size (344,000 poems, about 130 MB) is written once to
-// /tmp/pelorin-bench/poems-synthetic.xml and used instead.
+// Usage: xml_load_bench [FILE | --synthetic] [--compare]
+// FILE defaults to /work/data/poems-full.xml. With --synthetic, or when that default is
+// missing, a synthetic collection of the same shape and size (344,000 poems, about 130 MB) is
+// written once to /tmp/pelorin-bench/poems-synthetic.xml and used instead.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,7 +37,18 @@ double PeakMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Realistic lengths: a title of 2 to 9 characters, authors of 2 or 3, a poem of 4 to 8 lines of
+double CpuSeconds(const rusage& usage) {
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return CpuSeconds(usage);
+}
+
+// Realistic lengths: a title of 2 to 9 characters, authors of 2 or 3, a poem of 4 to 7 lines of
 // 5 or 7 characters per half line with Chinese punctuation.
 void WriteSyntheticCollection(const std::string& path, int poems) {
   const std::u8string pool8 =
@@ -62,7 +73,7 @@ void WriteSyntheticCollection(const std::string& path, int poems) {
   for (int p = 0; p < poems; ++p) {
     const int half = pick(0, 1) ? 5 : 7;
     std::string context;
-    for (int line = 0, lines = pick(4, 8); line < lines; ++line) {
+    for (int line = 0, lines = pick(4, 7); line < lines; ++line) {
       if (line) context += "\n";
       context += text(half) + "，" + text(half) + "。";
     }
@@ -76,7 +87,7 @@ void WriteSyntheticCollection(const std::string& path, int poems) {
 }
 
 // Runs a program to its end and reports its wall time and peak resident memory.
-bool MeasureChild(const std::vector<std::string>& argv, double& seconds, double& peakMiB) {
+bool MeasureChild(const std::vector<std::string>& argv, double& seconds, double& cpu, double& peakMiB) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -87,6 +98,7 @@ bool MeasureChild(const std::vector<std::string>& argv, double& seconds, double&
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
   seconds = Seconds(start);
+  cpu = CpuSeconds(usage);
   peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -96,13 +108,14 @@ bool MeasureChild(const std::vector<std::string>& argv, double& seconds, double&
 int main(int argc, char** argv) {
   std::string path = "/work/data/poems-full.xml";
   bool compare = false;
-  bool given = false;
+  bool given = false, synthetic = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--compare") compare = true;
+    else if (arg == "--synthetic") synthetic = true;
     else path = arg, given = true;
   }
-  if (!given && !std::filesystem::exists(path)) {
+  if (synthetic || (!given && !std::filesystem::exists(path))) {
     path = "/tmp/pelorin-bench/poems-synthetic.xml";
     if (!std::filesystem::exists(path)) {
       std::printf("writing synthetic collection %s ...\n", path.c_str());
@@ -112,26 +125,29 @@ int main(int argc, char** argv) {
   std::printf("file: %s (%.1f MB)\n", path.c_str(), static_cast<double>(std::filesystem::file_size(path)) / 1e6);
 
   try {
+    const double cpu0 = CpuSeconds();
     const auto start = Clock::now();
     TXMLDocument doc = TXMLDocument::LoadFromFile(path);
-    const double loadSeconds = Seconds(start);
+    const double loadSeconds = Seconds(start), loadCpu = CpuSeconds() - cpu0;
     const double loadPeak = PeakMiB();
     const auto indexStart = Clock::now();
     const std::vector<Poem> index = BuildPoemIndex(doc);
-    const double indexSeconds = Seconds(indexStart);
+    const double indexSeconds = Seconds(indexStart), indexCpu = CpuSeconds() - cpu0 - loadCpu;
     const double totalPeak = PeakMiB();
-    std::printf("load:  %7.3f s   peak RSS %8.1f MiB\n", loadSeconds, loadPeak);
-    std::printf("index: %7.3f s   peak RSS %8.1f MiB   (%zu entries)\n", indexSeconds, totalPeak, index.size());
-    std::printf("total: %7.3f s   peak RSS %8.1f MiB\n", loadSeconds + indexSeconds, totalPeak);
+    std::printf("load:  %7.3f s wall %7.3f s cpu   peak RSS %8.1f MiB\n", loadSeconds, loadCpu, loadPeak);
+    std::printf("index: %7.3f s wall %7.3f s cpu   peak RSS %8.1f MiB   (%zu entries)\n", indexSeconds, indexCpu,
+                totalPeak, index.size());
+    std::printf("total: %7.3f s wall %7.3f s cpu   peak RSS %8.1f MiB\n", loadSeconds + indexSeconds,
+                loadCpu + indexCpu, totalPeak);
   } catch (const Exception& e) {
     std::printf("failed: %s\n", e.what());
     return 1;
   }
 
   if (compare) {
-    double seconds = 0, peak = 0;
-    if (MeasureChild({"/usr/bin/xmllint", "--noout", "--noblanks", path}, seconds, peak))
-      std::printf("xmllint --noout --noblanks: %7.3f s   peak RSS %8.1f MiB\n", seconds, peak);
+    double seconds = 0, cpu = 0, peak = 0;
+    if (MeasureChild({"/usr/bin/xmllint", "--noout", "--noblanks", path}, seconds, cpu, peak))
+      std::printf("xmllint --noout --noblanks: %7.3f s wall %7.3f s cpu   peak RSS %8.1f MiB\n", seconds, cpu, peak);
     else
       std::printf("xmllint --noout --noblanks failed on this file\n");
   }

@@ -12,7 +12,7 @@ TAboutBox::TAboutBox(IShellLauncher& launcher) : launcher_(launcher) {
   SetCaption(u"关于");
   SetBorderStyle(TBorderStyle::Dialog);
   SetPosition(TPosition::MainFormCenter);
-  MainForm = PreWin;  // created after the main window, which it is centred on
+  MainForm = PreWin;
   SetColor(clBtnFace);
   SetClientWidth(337);
   SetClientHeight(242);

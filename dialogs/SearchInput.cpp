@@ -10,7 +10,7 @@ TSearchForm::TSearchForm() {
   SetCaption(u"查找");
   SetBorderStyle(TBorderStyle::ToolWindow);
   SetPosition(TPosition::MainFormCenter);
-  MainForm = PreWin;  // created after the main window, which it is centred on
+  MainForm = PreWin;
   SetWidth(381);
   SetHeight(137);
   Font().SetName("MS Sans Serif");

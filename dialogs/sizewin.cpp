@@ -32,7 +32,7 @@ TSizeInputForm::TSizeInputForm() {
   SetCaption(u"设置图片尺寸");
   SetBorderStyle(TBorderStyle::ToolWindow);
   SetPosition(TPosition::MainFormCenter);
-  MainForm = PreWin;  // created after the main window, which it is centred on
+  MainForm = PreWin;
   SetClientWidth(224);
   SetClientHeight(150);
   Font().SetName("MS Sans Serif");

@@ -171,6 +171,9 @@ QImage TComboBox::RenderItem(int index, QSize size, TOwnerDrawState state) const
   TRect rect{0, 0, size.width(), size.height()};
   if (OnDrawItem) {
     Application->Dispatch([&] { OnDrawItem(canvas, index, rect, state); });
+  } else {
+    // Without a handler: the item's text on the list's colours.
+    Application->Dispatch([&] { canvas.TextOut(rect.Left + 2, rect.Top, items_[static_cast<size_t>(index)]); });
   }
   return image;
 }

@@ -147,8 +147,6 @@ void TControl::ApplyGeometry() {
 
 void TControl::AdoptWidgetSize(int width, int height) { SetBounds(left_, top_, width, height); }
 
-void TControl::AdoptWidgetPos(int left, int top) { SetBounds(left, top, width_, height_); }
-
 TWinControl::~TWinControl() {
   // Children go first, newest first, while this widget still exists.
   while (!owned_.empty()) owned_.pop_back();
@@ -169,6 +167,20 @@ void TWinControl::WalkFirstShowing() {
 
 void TWinControl::EnableAlign() {
   if (alignDisabled_ > 0 && --alignDisabled_ == 0 && alignPending_) Realign();
+}
+
+void TWinControl::SetTabOrder(std::initializer_list<TControl*> order) {
+  std::vector<TControl*> rest = children_;
+  std::stable_sort(rest.begin(), rest.end(),
+                   [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+  int next = 0;
+  for (TControl* c : order) {
+    if (c && c->parent_ == this) c->tabOrder_ = next++;
+  }
+  for (TControl* c : rest) {
+    if (std::find(order.begin(), order.end(), c) == order.end()) c->tabOrder_ = next++;
+  }
+  UpdateTabChain();
 }
 
 void TWinControl::UpdateTabChain() {

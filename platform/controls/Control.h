@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -113,12 +114,11 @@ class TControl {
   virtual void AlignChanged() {}
   // The widget's size was changed by the window system (a top-level form): adopt it.
   void AdoptWidgetSize(int width, int height);
-  // The same for the place of a top-level window.
-  void AdoptWidgetPos(int left, int top);
   // The window system showed or hid the widget: adopt the state without acting on the widget.
   void AdoptVisible(bool v);
 
  private:
+  friend class TWinControl;
   void RecordAnchor();
 
   TWinControl* parent_ = nullptr;
@@ -152,6 +152,11 @@ class TWinControl : public TControl {
 
   // Children in creation order.
   const std::vector<TControl*>& Controls() const { return children_; }
+
+  // The keyboard focus order of the children: the ones given first, in that order, then the
+  // others as they were.
+  void SetTabOrder(std::initializer_list<TControl*> order);
+  using TControl::SetTabOrder;
 
   // The size of the area the children live in (the whole control unless a subclass says else).
   virtual int ClientWidth() const { return Width(); }

@@ -1,9 +1,14 @@
 #include "platform/controls/Form.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QWindow>
 
@@ -14,24 +19,65 @@
 #include "platform/controls/QtText.h"
 #include "platform/system/Application.h"
 
-// The top-level widget of a form: a client widget for the controls and an optional menu bar
-// above it; tells the form what the window system did.
+// The top-level widget of a form: a client widget for the controls, below the menu bar if the
+// window has one (a QMenuBar child that places itself across the top); tells the form what the
+// window system did.
 class FormWindow : public QWidget {
  public:
   FormWindow() : client(new QWidget(this)) {}
   TForm* owner = nullptr;
   QWidget* client;
-  QWidget* menuBar = nullptr;
+  QPointer<QWidget> declaredBar;  // given by SetMenuBar
+  bool layoutPosted_ = false;
+
+  QWidget* MenuBar() const {
+    QWidget* bar = declaredBar ? declaredBar.data() : findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    return bar && bar->parentWidget() == this && !bar->isHidden() ? bar : nullptr;
+  }
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ChildAdded) {
+      // Watched for the menu bar's changes of size (the child is not fully made yet here).
+      QObject* child = static_cast<QChildEvent*>(e)->child();
+      if (child != client && child->isWidgetType()) child->installEventFilter(this);
+    } else if (e->type() == QEvent::ChildRemoved) {
+      PostMenuBarChanged();
+    }
+    return QWidget::event(e);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    QEvent::Type t = e->type();
+    if ((t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) &&
+        (qobject_cast<QMenuBar*>(watched) || watched == declaredBar)) {
+      PostMenuBarChanged();
+    }
+    return QWidget::eventFilter(watched, e);
+  }
+  // The layout follows the bar from the event loop: the bar may be going with the window's
+  // owner (a form being destroyed runs no handlers), and the window drops the call with itself.
+  void PostMenuBarChanged() {
+    if (layoutPosted_) return;
+    layoutPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          layoutPosted_ = false;
+          if (owner) owner->MenuBarChanged();
+        },
+        Qt::QueuedConnection);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    if (owner) owner->ApplyFont();  // changes made through Font(); Qt ignores an equal font
+    QWidget::paintEvent(e);
+  }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
-    if (owner) owner->AdoptWidgetSize(width(), height());
+    if (owner) owner->WindowGeometryChanged();
   }
   void moveEvent(QMoveEvent* e) override {
     QWidget::moveEvent(e);
-    // pos() is the frame's place also while the frame is not known yet (x() and y() are not).
-    if (owner && isWindow()) owner->AdoptWidgetPos(pos().x(), pos().y());
+    if (owner) owner->WindowGeometryChanged();
   }
   void closeEvent(QCloseEvent* e) override {
     if (owner && !owner->CloseRequested()) {
@@ -106,8 +152,19 @@ void TForm::SetCaption(const WideString& caption) {
 }
 
 int TForm::MenuBarHeight() const {
+  QWidget* bar = Window() ? Window()->MenuBar() : nullptr;
+  return bar ? bar->height() : 0;
+}
+
+void TForm::SetMenuBar(QWidget* bar) {
   FormWindow* w = Window();
-  return w && w->menuBar ? w->menuBar->sizeHint().height() : 0;
+  w->declaredBar = bar;
+  if (bar) {
+    if (bar->parentWidget() != w) bar->setParent(w);
+    bar->installEventFilter(w);
+    bar->show();
+  }
+  MenuBarChanged();
 }
 
 int TForm::ClientWidth() const { return Width(); }
@@ -115,23 +172,17 @@ int TForm::ClientHeight() const { return std::max(Height() - MenuBarHeight(), 0)
 void TForm::SetClientWidth(int w) { SetWidth(w); }
 void TForm::SetClientHeight(int h) { SetHeight(h + MenuBarHeight()); }
 
-void TForm::SetMenuBar(QWidget* bar) {
+void TForm::MenuBarChanged() {
   FormWindow* w = Window();
-  w->menuBar = bar;
-  if (bar) {
-    bar->setParent(w);
-    bar->show();
-  }
+  if (!w) return;
+  if (w->client->geometry() == QRect(0, MenuBarHeight(), std::max(ClientWidth(), 0), ClientHeight())) return;
   LayoutInside();
   Realign();
 }
 
 void TForm::LayoutInside() {
   FormWindow* w = Window();
-  if (!w) return;
-  int mh = MenuBarHeight();
-  if (w->menuBar) w->menuBar->setGeometry(0, 0, std::max(Width(), 0), mh);
-  w->client->setGeometry(0, mh, std::max(ClientWidth(), 0), ClientHeight());
+  if (w) w->client->setGeometry(0, MenuBarHeight(), std::max(ClientWidth(), 0), ClientHeight());
 }
 
 void TForm::SetColor(TColor c) {
@@ -147,7 +198,11 @@ void TForm::SetFont(const TFont& font) {
   ApplyFont();
 }
 
-void TForm::ApplyFont() { TFontControl::ApplyFontTo(font_, Window()); }
+void TForm::ApplyFont() {
+  if (appliedFont_ && *appliedFont_ == font_) return;
+  TFontControl::ApplyFontTo(font_, Window());
+  appliedFont_ = font_;
+}
 
 void TForm::ApplyBorderStyle() {
   Qt::WindowFlags flags;
@@ -175,9 +230,23 @@ void TForm::SetBorderStyle(TBorderStyle s) {
   ApplyBorderStyle();
 }
 
+void TForm::WindowGeometryChanged() {
+  FormWindow* w = Window();
+  // pos() is the frame's place also while the frame is not known yet (x() and y() are not).
+  QPoint pos = w->pos();
+  adoptingGeometry_ = true;
+  SetBounds(pos.x(), pos.y(), w->width(), w->height());
+  adoptingGeometry_ = false;
+}
+
 void TForm::ApplyGeometry() {
   FormWindow* w = Window();
   if (!w || !w->owner) return;  // still inside the base constructor
+  if (adoptingGeometry_) {
+    // The window system placed the window: follow it without pushing back.
+    LayoutInside();
+    return;
+  }
   w->move(Left(), Top());
   int width = std::max(Width(), 0), height = std::max(Height(), 0);
   if (borderStyle_ == TBorderStyle::Sizeable) {
@@ -219,26 +288,51 @@ void TForm::ApplyVisible() {
 
 void TForm::ShowWindow() {
   ApplyFont();
+  // The window's final look (the style's fonts) and everything that follows its size (the menu
+  // bar) are settled before the controls' first showing, so that their sizes hold.
+  Window()->ensurePolished();
+  QResizeEvent settle(Window()->size(), Window()->size());
+  QCoreApplication::sendEvent(Window(), &settle);
+  MenuBarChanged();
   PlaceForShowing();
   // Parents before children, before the window appears (Qt would tell the children first).
   WalkFirstShowing();
   if (!Visible()) return;  // a first-showing handler hid the form again
-  if (MainForm && MainForm != this && MainForm->Window()->windowHandle()) {
+  TForm* main = FindMainForm();
+  if (main && main->Window()->windowHandle()) {
     Window()->winId();
-    if (QWindow* h = Window()->windowHandle()) h->setTransientParent(MainForm->Window()->windowHandle());
+    if (QWindow* h = Window()->windowHandle()) h->setTransientParent(main->Window()->windowHandle());
   }
   Window()->show();
   Window()->activateWindow();
 }
 
+TForm* TForm::FindMainForm() const {
+  if (MainForm) return MainForm != this ? MainForm : nullptr;
+  auto formOf = [this](QWidget* w) -> TForm* {
+    auto* fw = dynamic_cast<FormWindow*>(w);
+    return fw && fw->owner && fw->owner != this ? fw->owner : nullptr;
+  };
+  if (TForm* active = formOf(QApplication::activeWindow())) return active;
+  TForm* hidden = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    TForm* f = formOf(w);
+    if (!f || f->BorderStyle() != TBorderStyle::Sizeable) continue;
+    if (w->isVisible()) return f;
+    if (!hidden) hidden = f;
+  }
+  return hidden;
+}
+
 void TForm::PlaceForShowing() {
   if (position_ == TPosition::Designed) return;
   int l = 0, t = 0, w = Application->Screen().Width, h = Application->Screen().Height;
-  if (position_ == TPosition::MainFormCenter && MainForm && MainForm != this) {
-    l = MainForm->Left();
-    t = MainForm->Top();
-    w = MainForm->Width();
-    h = MainForm->Height();
+  TForm* main = position_ == TPosition::MainFormCenter ? FindMainForm() : nullptr;
+  if (main) {
+    l = main->Left();
+    t = main->Top();
+    w = main->Width();
+    h = main->Height();
   }
   SetBounds(l + (w - Width()) / 2, t + (h - Height()) / 2, Width(), Height());
 }

@@ -3,6 +3,7 @@
 // Width and Height the size of the window inside the frame (so bounds read back and set again
 // leave the window where it was); the client area is that size less the menu bar, if any.
 #include <functional>
+#include <optional>
 
 #include "platform/controls/Control.h"
 #include "platform/graphics/Color.h"
@@ -47,7 +48,9 @@ class TForm : public TWinControl {
 
   TPosition Position() const { return position_; }
   void SetPosition(TPosition p) { position_ = p; }
-  // The form that TPosition::MainFormCenter centres over (the screen when null).
+  // The form that MainFormCenter centres over and that this window stays above. When null: the
+  // active window if it is another form, else a sizeable form (a shown one first), else none
+  // (centred on the screen).
   TForm* MainForm = nullptr;
 
   TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -79,8 +82,12 @@ class TForm : public TWinControl {
   // window's own place and size stay.
   void ScaleControls(int m, int d);
 
-  // For the platform layer: the main menu's bar, placed above the client area.
+  // The window's menu bar: a bar that places itself across the top of the window, as the main
+  // menu's does. A QMenuBar child of the window is found without being declared. The client area
+  // follows the bar at once when the window is shown and when the bar is declared, and from the
+  // event loop when the bar changes or goes.
   void SetMenuBar(QWidget* bar);
+  // Its height (0 without one); the client area lies below it.
   int MenuBarHeight() const;
   QWidget* ClientWidget() const override;
 
@@ -99,9 +106,13 @@ class TForm : public TWinControl {
   void PlaceForShowing();
   void ApplyBorderStyle();
   void LayoutInside();
+  void MenuBarChanged();
+  TForm* FindMainForm() const;
   // From the window: the close request; false when it is refused.
   bool CloseRequested();
   void WindowHidden();
+  // From the window: the window system moved or resized it.
+  void WindowGeometryChanged();
 
   WideString caption_;
   TColor color_ = clBtnFace;
@@ -110,4 +121,6 @@ class TForm : public TWinControl {
   TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
+  bool adoptingGeometry_ = false;
+  std::optional<TFont> appliedFont_;  // the font as last put on the window
 };

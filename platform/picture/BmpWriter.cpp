@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/picture/PixelRows.h"
 #include "platform/picture/ReplacingFile.h"
 
@@ -90,4 +91,8 @@ void SaveBitmapToFile(const QImage& image, const std::string& path, int bitsPerP
     file.Write(line.data(), line.size());
   }
   file.Commit();
+}
+
+void SaveBitmapToFile(const TBitmap& bitmap, const std::string& path, int bitsPerPixel) {
+  SaveBitmapToFile(bitmap.Image(), path, bitsPerPixel);
 }

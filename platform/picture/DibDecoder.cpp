@@ -45,20 +45,53 @@ QRgb PaletteColor(const DibHeader& h, unsigned index) {
   return index < h.palette.size() ? h.palette[index] : qRgb(0, 0, 0);
 }
 
-void DecodeRle(const DibHeader& h, std::span<const uint8_t> bytes, uint64_t bitsOffset, QImage& image) {
+// Decoded rows go to an ARGB32 image in place, or through a scratch row to a BGR888 one.
+class RowSink {
+ public:
+  explicit RowSink(QImage& out) : out_(out), direct_(out.format() == QImage::Format_ARGB32) {
+    if (!direct_) scratch_.resize(static_cast<size_t>(out.width()));
+  }
+  QRgb* Row(int y) { return direct_ ? reinterpret_cast<QRgb*>(out_.scanLine(y)) : scratch_.data(); }
+  void Done(int y) {
+    if (direct_) return;
+    uint8_t* dst = out_.scanLine(y);
+    for (QRgb c : scratch_) {
+      *dst++ = static_cast<uint8_t>(qBlue(c));
+      *dst++ = static_cast<uint8_t>(qGreen(c));
+      *dst++ = static_cast<uint8_t>(qRed(c));
+    }
+  }
+
+ private:
+  QImage& out_;
+  bool direct_;
+  std::vector<QRgb> scratch_;
+};
+
+// Run-length rows come from the bottom up and are never revisited, so each is assembled in
+// turn; pixels no run reaches keep colour 0.
+void DecodeRle(const DibHeader& h, std::span<const uint8_t> bytes, uint64_t bitsOffset, RowSink& sink) {
   ByteReader r(bytes);
   r.Seek(bitsOffset);
-  image.fill(PaletteColor(h, 0));
+  const QRgb background = PaletteColor(h, 0);
   const bool four = h.compression == kRle4;
   int64_t x = 0, y = 0;  // y counts rows from the bottom
-  auto put = [&](unsigned index) {
-    if (x < h.width && y < h.height) {
-      auto* row = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(h.height - 1 - y)));
-      row[x] = PaletteColor(h, index);
+  QRgb* row = sink.Row(h.height - 1);
+  std::fill(row, row + h.width, background);
+  auto nextRows = [&](int64_t rows) {
+    for (; rows > 0 && y < h.height; --rows) {
+      sink.Done(static_cast<int>(h.height - 1 - y));
+      if (++y < h.height) {
+        row = sink.Row(static_cast<int>(h.height - 1 - y));
+        std::fill(row, row + h.width, background);
+      }
     }
+  };
+  auto put = [&](unsigned index) {
+    if (x < h.width) row[x] = PaletteColor(h, index);
     ++x;
   };
-  // Data that ends early ends the picture; what was not reached keeps colour 0.
+  // Data that ends early ends the picture.
   while (r.Remaining() >= 2 && y < h.height) {
     unsigned count = r.U8(), value = r.U8();
     if (count > 0) {
@@ -67,13 +100,13 @@ void DecodeRle(const DibHeader& h, std::span<const uint8_t> bytes, uint64_t bits
     }
     if (value == 0) {
       x = 0;
-      ++y;
+      nextRows(1);
     } else if (value == 1) {
       break;
     } else if (value == 2) {
       if (r.Remaining() < 2) break;
       x += r.U8();
-      y += r.U8();
+      nextRows(r.U8());
     } else {
       uint64_t dataBytes = four ? (value + 1) / 2 : value;
       if (r.Remaining() < dataBytes) break;
@@ -82,6 +115,7 @@ void DecodeRle(const DibHeader& h, std::span<const uint8_t> bytes, uint64_t bits
       if (dataBytes % 2 && r.Remaining() > 0) r.Skip(1);
     }
   }
+  nextRows(h.height - y);
 }
 
 }  // namespace
@@ -168,11 +202,25 @@ DibHeader ReadDibHeader(std::span<const uint8_t> bytes, uint64_t offset, bool ic
   return h;
 }
 
-QImage DecodeDibPixels(const DibHeader& h, std::span<const uint8_t> bytes, uint64_t bitsOffset, bool keepAlpha) {
-  QImage image = AllocateImage(h.width, h.height, QImage::Format_ARGB32);
+void CheckDibPixels(const DibHeader& h, std::span<const uint8_t> bytes, uint64_t bitsOffset) {
+  ByteReader all(bytes);
   if (h.IsRle()) {
-    DecodeRle(h, bytes, bitsOffset, image);
-    return image;
+    all.Seek(bitsOffset);
+  } else {
+    all.Sub(bitsOffset, DibPixelBytes(h));
+  }
+}
+
+void DecodeDibPixels(const DibHeader& h, std::span<const uint8_t> bytes, uint64_t bitsOffset, bool keepAlpha,
+                     QImage& out) {
+  if (out.size() != QSize(h.width, h.height) ||
+      (out.format() != QImage::Format_ARGB32 && out.format() != QImage::Format_BGR888)) {
+    throw BadData{};
+  }
+  RowSink sink(out);
+  if (h.IsRle()) {
+    DecodeRle(h, bytes, bitsOffset, sink);
+    return;
   }
   const uint64_t stride = h.Stride();
   ByteReader all(bytes);
@@ -182,34 +230,41 @@ QImage DecodeDibPixels(const DibHeader& h, std::span<const uint8_t> bytes, uint6
   const bool plain32 = h.masks[0] == 0xFF0000 && h.masks[1] == 0xFF00 && h.masks[2] == 0xFF;
   for (int y = 0; y < h.height; ++y) {
     const uint8_t* src = rows.data() + stride * static_cast<uint64_t>(h.topDown ? y : h.height - 1 - y);
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    QRgb* dst = sink.Row(y);
     switch (h.bitsPerPixel) {
       case 1: case 4: case 8: {
         const int bpp = h.bitsPerPixel, perByte = 8 / bpp, mask = (1 << bpp) - 1;
         for (int x = 0; x < h.width; ++x) {
           const int shift = 8 - bpp * (x % perByte + 1);
-          out[x] = PaletteColor(h, (src[x / perByte] >> shift) & mask);
+          dst[x] = PaletteColor(h, (src[x / perByte] >> shift) & mask);
         }
         break;
       }
       case 24:
-        for (int x = 0; x < h.width; ++x, src += 3) out[x] = qRgb(src[2], src[1], src[0]);
+        for (int x = 0; x < h.width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
         break;
       case 16:
         for (int x = 0; x < h.width; ++x, src += 2) {
           const uint32_t v = Le16(src);
-          out[x] = qRgb(red.Of(v), green.Of(v), blue.Of(v));
+          dst[x] = qRgb(red.Of(v), green.Of(v), blue.Of(v));
         }
         break;
       case 32:
         for (int x = 0; x < h.width; ++x, src += 4) {
           const uint32_t v = Le32(src);
           const uint32_t a = withAlpha ? alpha.Of(v) : 255;
-          out[x] = plain32 ? (a << 24 | (v & 0xFFFFFF)) : qRgba(red.Of(v), green.Of(v), blue.Of(v), a);
+          dst[x] = plain32 ? (a << 24 | (v & 0xFFFFFF)) : qRgba(red.Of(v), green.Of(v), blue.Of(v), a);
         }
         break;
     }
+    sink.Done(y);
   }
+}
+
+QImage DecodeDibImage(const DibHeader& h, std::span<const uint8_t> bytes, uint64_t bitsOffset, bool keepAlpha) {
+  CheckDibPixels(h, bytes, bitsOffset);
+  QImage image = AllocateImage(h.width, h.height, QImage::Format_ARGB32);
+  DecodeDibPixels(h, bytes, bitsOffset, keepAlpha, image);
   return image;
 }
 

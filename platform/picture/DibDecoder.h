@@ -33,11 +33,18 @@ struct DibHeader {
 // rows and the mask rows. Throws BadData for a header that is no bitmap of an allowed size.
 DibHeader ReadDibHeader(std::span<const uint8_t> bytes, uint64_t offset, bool iconHeight);
 
-// Decodes the rows stored from `bitsOffset` into an ARGB32 image, top row first. Alpha is 255
-// unless `keepAlpha` is set and the pixels carry an alpha channel (32 bits a pixel). Throws
-// BadData when the rows do not fit in `bytes`.
-QImage DecodeDibPixels(const DibHeader& header, std::span<const uint8_t> bytes, uint64_t bitsOffset,
-                       bool keepAlpha);
+// Throws BadData unless the rows stored from `bitsOffset` lie in `bytes` (checked before any
+// pixel is allocated; run-length rows need only their start).
+void CheckDibPixels(const DibHeader& header, std::span<const uint8_t> bytes, uint64_t bitsOffset);
+
+// Decodes the rows stored from `bitsOffset` into `out` (ARGB32 or BGR888, of the header's size),
+// top row first. Alpha is 255 unless `keepAlpha` is set and the pixels carry an alpha channel
+// (32 bits a pixel). Throws BadData when the rows do not fit in `bytes`.
+void DecodeDibPixels(const DibHeader& header, std::span<const uint8_t> bytes, uint64_t bitsOffset, bool keepAlpha,
+                     QImage& out);
+
+// The same into a new ARGB32 image.
+QImage DecodeDibImage(const DibHeader& header, std::span<const uint8_t> bytes, uint64_t bitsOffset, bool keepAlpha);
 
 // Bytes the plain rows take from their start (RLE rows are not counted).
 inline uint64_t DibPixelBytes(const DibHeader& h) { return h.Stride() * static_cast<uint64_t>(h.height); }

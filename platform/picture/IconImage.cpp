@@ -48,7 +48,7 @@ QImage DecodePng(std::span<const uint8_t> data) {
 QImage DecodeDibIcon(std::span<const uint8_t> data) {
   const picture::DibHeader h = picture::ReadDibHeader(data, 0, true);
   if (h.IsRle()) throw BadData{};
-  QImage image = picture::DecodeDibPixels(h, data, h.end, true);
+  QImage image = picture::DecodeDibImage(h, data, h.end, true);
   bool alphaUsed = false;
   if (h.bitsPerPixel == 32) {
     for (int y = 0; y < image.height() && !alphaUsed; ++y) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/PixelRows.h"
 #include "platform/picture/ReplacingFile.h"
@@ -21,6 +22,17 @@ void FillRgbRow(const void* context, int y, uint8_t* rgb) {
   }
 }
 
+// Rows of a bitmap (B G R) turned around in one pass.
+void FillRgbFromBgr(const void* context, int y, uint8_t* rgb) {
+  const auto* image = static_cast<const QImage*>(context);
+  const uint8_t* bgr = image->constScanLine(y);
+  for (int x = 0, w = image->width(); x < w; ++x, bgr += 3, rgb += 3) {
+    rgb[0] = bgr[2];
+    rgb[1] = bgr[1];
+    rgb[2] = bgr[0];
+  }
+}
+
 }  // namespace
 
 void SaveJpegToFile(const QImage& image, const std::string& path) {
@@ -34,8 +46,13 @@ void SaveJpegToFile(const QImage& image, const std::string& path) {
   picture::jpeg::EncodeSource source;
   source.width = image.width();
   source.height = image.height();
-  source.fillRow = FillRgbRow;
-  source.context = &rows;
+  if (image.format() == QImage::Format_BGR888) {
+    source.fillRow = FillRgbFromBgr;
+    source.context = &image;
+  } else {
+    source.fillRow = FillRgbRow;
+    source.context = &rows;
+  }
   source.rowBuffer = rgb.data();
   if (int code = picture::jpeg::Encode(&source, file.Stream())) {
     if (code == JERR_FILE_WRITE) file.Fail();
@@ -43,3 +60,5 @@ void SaveJpegToFile(const QImage& image, const std::string& path) {
   }
   file.Commit();
 }
+
+void SaveJpegToFile(const TBitmap& bitmap, const std::string& path) { SaveJpegToFile(bitmap.Image(), path); }

@@ -1,6 +1,4 @@
 // Loading a picture file by its extension.
-#include <cstring>
-
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
 #include "platform/picture/BmpReader.h"
@@ -16,22 +14,6 @@ namespace {
 constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
 
 enum class Kind { Bitmap, Jpeg, Icon, Metafile };
-
-std::unique_ptr<TGraphic> ReadBitmap(std::span<const uint8_t> bytes) {
-  const QImage image = picture::DecodeBmp(bytes);
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetSize(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    uint8_t* dst = bitmap->ScanLine(y);
-    for (int x = 0; x < image.width(); ++x) {
-      *dst++ = static_cast<uint8_t>(qBlue(src[x]));
-      *dst++ = static_cast<uint8_t>(qGreen(src[x]));
-      *dst++ = static_cast<uint8_t>(qRed(src[x]));
-    }
-  }
-  return bitmap;
-}
 
 [[noreturn]] void ThrowNotValid(Kind kind) {
   switch (kind) {
@@ -62,7 +44,7 @@ std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::string& path) {
   auto bytes = picture::ReadPictureFile(path, kMaxFileBytes);
   if (!bytes) ThrowNotValid(kind);
   switch (kind) {
-    case Kind::Bitmap: return ReadBitmap(*bytes);
+    case Kind::Bitmap: return picture::ReadBitmap(*bytes);
     case Kind::Jpeg: return std::make_unique<TJPEGImage>(std::move(*bytes));
     case Kind::Icon: return std::make_unique<TIcon>(*bytes);
     case Kind::Metafile: return std::make_unique<TMetafile>(*bytes);

@@ -298,9 +298,8 @@ class Player {
     constexpr uint32_t kNop = 0x00AA0029, kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
     if (op.rop == kNop) return;
     painter_.setTransform(Combined());
-    QRectF dest = op.dest;
+    const QRectF box = op.dest.normalized();
     if (op.image.isNull()) {
-      const QRectF box = dest.normalized();
       if (op.rop == kBlackness || op.rop == kWhiteness) {
         painter_.fillRect(box, op.rop == kBlackness ? Qt::black : Qt::white);
       } else if (state_.brush.style != 1) {
@@ -308,12 +307,17 @@ class Player {
       }
       return;
     }
-    const bool mirrorX = dest.width() < 0, mirrorY = dest.height() < 0;
-    if (mirrorX || mirrorY) {
-      painter_.drawImage(dest.normalized(), op.image.copy(op.source.toAlignedRect()).mirrored(mirrorX, mirrorY));
-    } else {
-      painter_.drawImage(dest, op.image, op.source);
+    // Only the part of the source inside the bitmap is drawn; a negative extent mirrors it.
+    const QRectF source = op.source.normalized().intersected(QRectF(op.image.rect()));
+    if (source.isEmpty()) return;
+    if (op.dest.width() < 0 || op.dest.height() < 0) {
+      QTransform flip;
+      flip.translate(box.center().x(), box.center().y());
+      flip.scale(op.dest.width() < 0 ? -1 : 1, op.dest.height() < 0 ? -1 : 1);
+      flip.translate(-box.center().x(), -box.center().y());
+      painter_.setTransform(flip * Combined());
     }
+    painter_.drawImage(box, op.image, source);
   }
   void operator()(const PathStep& op) {
     switch (op.kind) {

@@ -10,7 +10,7 @@ RecordDib ReadRecordDib(std::span<const uint8_t> record, uint64_t headerOffset, 
   const DibHeader header = ReadDibHeader(record, headerOffset, false);
   if (header.IsRle() || DibPixelBytes(header) > bitsSize) throw BadData{};
   budget.Spend(static_cast<int64_t>(header.width) * header.height);
-  return {DecodeDibPixels(header, record, bitsOffset, false), !header.topDown};
+  return {DecodeDibImage(header, record, bitsOffset, false), !header.topDown};
 }
 
 uint64_t RecordDibHeaderEnd(std::span<const uint8_t> record, uint64_t headerOffset) {

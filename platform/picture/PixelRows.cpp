@@ -1,5 +1,7 @@
 #include "platform/picture/PixelRows.h"
 
+#include "platform/system/Exceptions.h"
+
 namespace picture {
 
 PixelRows::PixelRows(const QImage& image) : image_(&image) {
@@ -8,6 +10,7 @@ PixelRows::PixelRows(const QImage& image) : image_(&image) {
       break;
     default:
       converted_ = image.convertToFormat(QImage::Format_RGB32);
+      if (converted_.isNull() && !image.isNull()) throw EOutOfResources(u"Not enough memory to convert a picture");
       image_ = &converted_;
       break;
   }

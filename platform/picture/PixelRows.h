@@ -1,6 +1,7 @@
 #pragma once
 // The rows of an image of any format as 0xAARRGGBB pixels, for the writers: 32-bit images are
-// read in place, 24-bit ones a row at a time, others after one conversion.
+// read in place, 24-bit ones a row at a time, others after one conversion (EOutOfResources
+// when there is no memory for it).
 #include <QImage>
 
 #include <vector>

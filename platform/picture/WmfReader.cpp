@@ -269,6 +269,7 @@ Script ReadWmf(std::span<const uint8_t> file, int pixelsPerInch) {
   r.Skip(6);  // version, size
   const uint16_t objects = r.U16();
   if ((type != 1 && type != 2) || headerWords != 9) throw BadData{};
+  script.objectSlots = objects;
 
   WmfParser parser(script, objects);
   uint64_t pos = headerPos + 18;

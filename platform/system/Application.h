@@ -29,6 +29,9 @@ class TApplication {
 
   // Screen metrics: read from the primary screen by the Qt front end; test code sets them.
   const TScreenMetrics& Screen() const { return screen_; }
+  // Bits per pixel of a bitmap compatible with the display: a display of 24 bits or more keeps
+  // its pixels in 32 bits, 16 stays 16, anything less is written as 24.
+  int DisplayBitsPerPixel() const { return screen_.Depth >= 24 ? 32 : screen_.Depth == 16 ? 16 : 24; }
   void SetScreen(const TScreenMetrics& metrics) { screen_ = metrics; }
 
   IUserInterface& UI();

@@ -12,6 +12,7 @@
 #include <exception>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/system/Exceptions.h"
 #include "platform/xml/XmlParseErrorText.h"
@@ -31,63 +32,65 @@ WideString Utf8Reason(std::string_view text) {
   return reason;
 }
 
-// The open file; the first block is read ahead to tell the encoding.
+// The open file, read in large blocks (the parser asks for a few kilobytes at a time); the
+// first block also tells the encoding.
 class Source {
  public:
-  explicit Source(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+  explicit Source(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), block_(kBlock) {
     if (fd_ < 0) throw Failure(path, errno);
     struct stat st {};
     if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
       ::close(fd_);
       throw Failure(path, EISDIR);
     }
-    head_.resize(4096);
-    const int n = Read(head_.data(), static_cast<int>(head_.size()));
-    if (n < 0) {
+    if (!Refill()) {
       const int error = readErrno_;
       ::close(fd_);
       throw Failure(path, error);
     }
-    head_.resize(static_cast<std::size_t>(n));
   }
   ~Source() { ::close(fd_); }
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
 
-  std::string_view Head() const { return head_; }
+  std::string_view Head() const { return {block_.data(), std::min<std::size_t>(end_, 4096)}; }
   int ReadErrno() const { return readErrno_; }
 
   static int ReadCallback(void* self, char* buffer, int len) { return static_cast<Source*>(self)->Serve(buffer, len); }
 
  private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+
   static EDOMParseError Failure(const std::string& path, int error) {
     return EDOMParseError(gbk::Utf8ToUtf16("Cannot open file \"" + path + "\": " + std::strerror(error)) + u"\r\nLine: 0\r\n");
   }
 
   int Serve(char* buffer, int len) {
-    if (headPos_ < head_.size()) {
-      const std::size_t n = std::min(head_.size() - headPos_, static_cast<std::size_t>(len));
-      std::memcpy(buffer, head_.data() + headPos_, n);
-      headPos_ += n;
-      return static_cast<int>(n);
-    }
-    return Read(buffer, len);
+    if (pos_ == end_ && !Refill()) return -1;
+    const std::size_t n = std::min(end_ - pos_, static_cast<std::size_t>(std::max(len, 0)));
+    std::memcpy(buffer, block_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<int>(n);
   }
 
-  int Read(char* buffer, int len) {
+  bool Refill() {
+    pos_ = end_ = 0;
     for (;;) {
-      const ssize_t n = ::read(fd_, buffer, static_cast<std::size_t>(len));
-      if (n >= 0) return static_cast<int>(n);
+      const ssize_t n = ::read(fd_, block_.data(), block_.size());
+      if (n >= 0) {
+        end_ = static_cast<std::size_t>(n);
+        return true;
+      }
       if (errno != EINTR) {
         readErrno_ = errno;
-        return -1;
+        return false;
       }
     }
   }
 
   int fd_;
-  std::string head_;
-  std::size_t headPos_ = 0;
+  std::vector<char> block_;
+  std::size_t pos_ = 0, end_ = 0;
   int readErrno_ = 0;
 };
 

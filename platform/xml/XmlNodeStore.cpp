@@ -29,7 +29,7 @@ XmlNodeStore::Index XmlNodeStore::ChildCount(Index node) const {
 std::u16string_view XmlNodeStore::Content(Index node) const {
   const Record& r = At(node);
   if (!HoldsText(Kind(node)) || r.count == 0) return {};
-  return {texts_[r.name].get() + r.first, r.count};
+  return {texts_[r.name].As<char16_t>() + r.first, r.count};
 }
 
 const std::string& XmlNodeStore::Name(Index node) const {
@@ -42,16 +42,14 @@ const std::string& XmlNodeStore::Name(Index node) const {
 }
 
 XmlNodeStore::Index XmlNodeStore::ChildElement(Index parent, std::string_view name) const {
-  auto found = nameIds_.find(name);
-  if (found == nameIds_.end()) return kNone;  // no element anywhere has this name
-  const Index id = found->second;
   const Index ns = Kind(parent) == XmlNodeKind::Element ? Tag(parent) : 0;
   const Index n = ChildCount(parent);
   for (Index i = 0; i < n; ++i) {
     const Index child = Child(parent, i);
     if (Kind(child) != XmlNodeKind::Element || Tag(child) != ns) continue;
-    const Index childName = At(child).name;
-    if (childName == id || names_[childName].local == id) return child;
+    const Index id = At(child).name;
+    const NameEntry& entry = names_[id];
+    if (entry.text == name || (entry.local != id && names_[entry.local].text == name)) return child;
   }
   return kNone;
 }

@@ -3,11 +3,11 @@
 // children of every node stored side by side (the i-th child is one index away), all texts as
 // UTF-16 in a few large chunks, and every name stored once. Filled by XmlStoreBuilder.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "platform/xml/LargeBlock.h"
 
 enum class XmlNodeKind : std::uint8_t {
   Document,
@@ -43,7 +43,7 @@ class XmlNodeStore {
 
   static constexpr std::uint32_t kKindBits = 4;
   static constexpr std::uint32_t kKindMask = (1u << kKindBits) - 1;
-  static constexpr std::size_t kRecordChunkBits = 16;
+  static constexpr std::size_t kRecordChunkBits = 17;  // 2 MiB of records
   static constexpr std::size_t kRecordChunk = std::size_t{1} << kRecordChunkBits;
 
   struct Record {
@@ -59,17 +59,13 @@ class XmlNodeStore {
     Index local;  // id of the part after the prefix (itself when there is none)
   };
 
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-
-  const Record& At(Index node) const { return records_[node >> kRecordChunkBits][node & (kRecordChunk - 1)]; }
+  const Record& At(Index node) const {
+    return records_[node >> kRecordChunkBits].As<Record>()[node & (kRecordChunk - 1)];
+  }
   Index Tag(Index node) const { return At(node).tag >> kKindBits; }
 
-  std::vector<std::unique_ptr<Record[]>> records_;
-  std::vector<std::unique_ptr<char16_t[]>> texts_;
+  std::vector<LargeBlock> records_;
+  std::vector<LargeBlock> texts_;
   std::vector<NameEntry> names_;
-  std::unordered_map<std::string, Index, NameHash, std::equal_to<>> nameIds_;
   Index document_ = kNone;
 };

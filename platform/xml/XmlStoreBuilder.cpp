@@ -1,34 +1,34 @@
 #include "platform/xml/XmlStoreBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/system/Exceptions.h"
 
 namespace {
 
-constexpr std::size_t kTextChunk = std::size_t{1} << 20;  // UTF-16 units per text chunk
+constexpr std::size_t kTextChunk = LargeBlock::kPage / sizeof(char16_t);  // UTF-16 units per text chunk
 constexpr std::uint32_t kMaxTagValue = (1u << 28) - 1;
 
-// Appends UTF-8 (as the parser delivers it: valid, whole characters) as UTF-16; a cut-off
-// sequence becomes U+FFFD.
-void AppendUtf8(std::u16string& out, std::string_view in) {
-  const std::size_t old = out.size();
-  out.resize(old + in.size());  // never more units than bytes
-  char16_t* p = out.data() + old;
-  const auto* s = reinterpret_cast<const unsigned char*>(in.data());
-  const auto* e = s + in.size();
+// Decodes UTF-8 (as the parser delivers it: valid, whole characters) to UTF-16 at `out`, which
+// has room for utf8.size() units (never fewer bytes than units); a cut-off sequence becomes
+// U+FFFD. Returns the number of units written.
+std::size_t DecodeUtf8(char16_t* out, std::string_view utf8) {
+  char16_t* p = out;
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* e = s + utf8.size();
   while (s < e) {
     const unsigned c = *s;
     if (c < 0x80) {
       *p++ = static_cast<char16_t>(c);
       ++s;
-    } else if (c >= 0xC0 && c < 0xE0 && e - s >= 2) {
-      *p++ = static_cast<char16_t>((c & 0x1F) << 6 | (s[1] & 0x3F));
-      s += 2;
     } else if (c >= 0xE0 && c < 0xF0 && e - s >= 3) {
       *p++ = static_cast<char16_t>((c & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F));
       s += 3;
+    } else if (c >= 0xC0 && c < 0xE0 && e - s >= 2) {
+      *p++ = static_cast<char16_t>((c & 0x1F) << 6 | (s[1] & 0x3F));
+      s += 2;
     } else if (c >= 0xF0 && e - s >= 4) {
       char32_t cp = (c & 0x07) << 18 | (s[1] & 0x3F) << 12 | (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
       cp -= 0x10000;
@@ -40,7 +40,7 @@ void AppendUtf8(std::u16string& out, std::string_view in) {
       ++s;
     }
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  return static_cast<std::size_t>(p - out);
 }
 
 bool IsBlank(std::string_view s) {
@@ -58,13 +58,12 @@ XmlStoreBuilder::XmlStoreBuilder() : store_(std::make_unique<XmlNodeStore>()), l
 }
 
 XmlStoreBuilder::Index XmlStoreBuilder::Intern(std::string_view name, Index local) {
-  auto& ids = store_->nameIds_;
-  if (auto found = ids.find(name); found != ids.end()) return found->second;
+  if (auto found = nameIds_.find(std::string(name)); found != nameIds_.end()) return found->second;
   auto& names = store_->names_;
   if (names.size() >= kMaxTagValue) TooLarge(u"distinct names");
   const auto id = static_cast<Index>(names.size());
   names.push_back({std::string(name), local == XmlNodeStore::kNone ? id : local});
-  ids.emplace(std::string(name), id);
+  nameIds_.emplace(std::string(name), id);
   return id;
 }
 
@@ -92,35 +91,51 @@ XmlStoreBuilder::Record XmlStoreBuilder::MakeRecord(XmlNodeKind kind, std::uint3
   return {0, 0, 0, static_cast<std::uint32_t>(kind) | tagValue << XmlNodeStore::kKindBits};
 }
 
-XmlStoreBuilder::Record XmlStoreBuilder::TextRecord(XmlNodeKind kind, std::u16string_view text, std::uint32_t tagValue) {
-  if (text.size() > kMaxTextLength) TooLarge(u"text length");
-  auto& chunks = store_->texts_;
-  if (textRoom_ - textUsed_ < text.size()) {
-    textRoom_ = std::max(kTextChunk, text.size());
-    chunks.push_back(std::make_unique_for_overwrite<char16_t[]>(textRoom_));
+void XmlStoreBuilder::AppendOpenText(std::string_view utf8) {
+  if (utf8.empty()) return;
+  const std::size_t need = openLength_ + utf8.size();
+  if (textRoom_ - textUsed_ < need) {
+    // Move the open text to a fresh chunk; one that held nothing else is given back.
+    auto& chunks = store_->texts_;
+    LargeBlock next(std::max(kTextChunk, 2 * need) * sizeof(char16_t));
+    if (openLength_ > 0)
+      std::memcpy(next.As<char16_t>(), chunks.back().As<char16_t>() + textUsed_, openLength_ * sizeof(char16_t));
+    if (!chunks.empty() && textUsed_ == 0) chunks.pop_back();
+    chunks.push_back(std::move(next));
+    textRoom_ = chunks.back().Size() / sizeof(char16_t);
     textUsed_ = 0;
   }
+  openLength_ += DecodeUtf8(store_->texts_.back().As<char16_t>() + textUsed_ + openLength_, utf8);
+  if (openLength_ > kMaxTextLength) TooLarge(u"text length");
+}
+
+XmlStoreBuilder::Record XmlStoreBuilder::CloseText(XmlNodeKind kind, std::uint32_t tagValue) {
   Record r = MakeRecord(kind, tagValue);
-  if (!text.empty()) {
-    std::memcpy(chunks.back().get() + textUsed_, text.data(), text.size() * sizeof(char16_t));
+  if (openLength_ > 0) {
     r.first = static_cast<std::uint32_t>(textUsed_);
-    r.count = static_cast<std::uint32_t>(text.size());
-    r.name = static_cast<std::uint32_t>(chunks.size() - 1);
-    textUsed_ += text.size();
+    r.count = static_cast<std::uint32_t>(openLength_);
+    r.name = static_cast<std::uint32_t>(store_->texts_.size() - 1);
+    textUsed_ += openLength_;
+    openLength_ = 0;
   }
   return r;
 }
 
+void XmlStoreBuilder::AddText(XmlNodeKind kind, std::string_view utf8, std::uint32_t tagValue) {
+  FlushText();
+  AppendOpenText(utf8);
+  AddLeaf(CloseText(kind, tagValue));
+}
+
 void XmlStoreBuilder::FlushText() {
-  if (!pending_.empty() && !pendingBlank_) AddLeaf(TextRecord(XmlNodeKind::Text, pending_));
-  pending_.clear();
-  pendingBlank_ = true;
+  if (openLength_ > 0 && !openBlank_) AddLeaf(CloseText(XmlNodeKind::Text, 0));
+  openLength_ = 0;  // white space alone is dropped where it lies
+  openBlank_ = true;
 }
 
 void XmlStoreBuilder::Characters(std::string_view utf8) {
-  if (pendingBlank_ && !IsBlank(utf8)) pendingBlank_ = false;
-  AppendUtf8(pending_, utf8);
-  if (pending_.size() > kMaxTextLength) TooLarge(u"text length");
+  if (openBlank_ && !IsBlank(utf8)) openBlank_ = false;
+  AppendOpenText(utf8);
 }
 
 void XmlStoreBuilder::StartElement(Index name, Index ns) {
@@ -144,26 +159,12 @@ void XmlStoreBuilder::EndElement() {
   AddLeaf(level.self);
 }
 
-void XmlStoreBuilder::CData(std::string_view utf8) {
-  FlushText();
-  scratch_.clear();
-  AppendUtf8(scratch_, utf8);
-  AddLeaf(TextRecord(XmlNodeKind::CData, scratch_));
-}
+void XmlStoreBuilder::CData(std::string_view utf8) { AddText(XmlNodeKind::CData, utf8); }
 
-void XmlStoreBuilder::Comment(std::string_view utf8) {
-  FlushText();
-  scratch_.clear();
-  AppendUtf8(scratch_, utf8);
-  AddLeaf(TextRecord(XmlNodeKind::Comment, scratch_));
-}
+void XmlStoreBuilder::Comment(std::string_view utf8) { AddText(XmlNodeKind::Comment, utf8); }
 
 void XmlStoreBuilder::ProcessingInstruction(std::string_view target, std::string_view data) {
-  FlushText();
-  const Index name = InternName(target);
-  scratch_.clear();
-  AppendUtf8(scratch_, data);
-  AddLeaf(TextRecord(XmlNodeKind::ProcessingInstruction, scratch_, name));
+  AddText(XmlNodeKind::ProcessingInstruction, data, InternName(target));
 }
 
 void XmlStoreBuilder::EntityReference(std::string_view name) {
@@ -173,13 +174,14 @@ void XmlStoreBuilder::EntityReference(std::string_view name) {
 
 XmlStoreBuilder::Index XmlStoreBuilder::AppendBlock(const std::vector<Record>& block) {
   if (block.size() >= XmlNodeStore::kNone - recordCount_) TooLarge(u"nodes");
+  if (block.size() > static_cast<std::size_t>(INT32_MAX)) TooLarge(u"children of one node");
   const auto first = static_cast<Index>(recordCount_);
   auto& chunks = store_->records_;
   for (std::size_t done = 0; done < block.size();) {
     const std::size_t at = recordCount_ & (XmlNodeStore::kRecordChunk - 1);
-    if (at == 0) chunks.push_back(std::make_unique_for_overwrite<Record[]>(XmlNodeStore::kRecordChunk));
+    if (at == 0) chunks.emplace_back(XmlNodeStore::kRecordChunk * sizeof(Record));
     const std::size_t n = std::min(block.size() - done, XmlNodeStore::kRecordChunk - at);
-    std::memcpy(chunks.back().get() + at, block.data() + done, n * sizeof(Record));
+    std::memcpy(chunks.back().As<Record>() + at, block.data() + done, n * sizeof(Record));
     done += n;
     recordCount_ += n;
   }

@@ -45,19 +45,23 @@ class XmlStoreBuilder {
   Index Intern(std::string_view name, Index local);
   Index InternName(std::string_view name);
   static Record MakeRecord(XmlNodeKind kind, std::uint32_t tagValue);
-  Record TextRecord(XmlNodeKind kind, std::u16string_view text, std::uint32_t tagValue = 0);
+  // The text being read is decoded straight to the end of the current text chunk ("open")
+  // and becomes a node, or is dropped, when the next event comes.
+  void AppendOpenText(std::string_view utf8);
+  Record CloseText(XmlNodeKind kind, std::uint32_t tagValue);
+  void AddText(XmlNodeKind kind, std::string_view utf8, std::uint32_t tagValue = 0);
   void AddLeaf(const Record& r) { levels_[depth_].children.push_back(r); }
   void FlushText();
   Index AppendBlock(const std::vector<Record>& block);
 
   std::unique_ptr<XmlNodeStore> store_;
+  std::unordered_map<std::string, Index> nameIds_;
   std::unordered_map<std::string, Index> namespaces_;
   std::vector<Level> levels_;
   std::size_t depth_ = 0;
   std::size_t recordCount_ = 0;
-  std::size_t textUsed_ = 0;   // units used in the current (last) text chunk
-  std::size_t textRoom_ = 0;   // size of the current text chunk
-  std::u16string pending_;     // character data not yet made a node
-  bool pendingBlank_ = true;
-  std::u16string scratch_;
+  std::size_t textUsed_ = 0;    // units of finished texts in the current (last) text chunk
+  std::size_t textRoom_ = 0;    // size of the current text chunk
+  std::size_t openLength_ = 0;  // units of the open text, right after the finished ones
+  bool openBlank_ = true;       // the open character data is white space alone
 };

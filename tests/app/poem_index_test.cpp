@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ContextCase{"lone CR as reference", "一&#13;二", u"一\r\n二"},
                       ContextCase{"CR LF as references", "一&#13;&#10;二", u"一\r\n二"},
                       ContextCase{"LF CR", "一\n&#13;二", u"一\r\n\r\n二"},
+                      ContextCase{"CR CR LF", "&#13;&#13;\n二&#13;", u"\r\n\r\n二\r\n"},
+                      ContextCase{"empty line", "一\n\n二", u"一\r\n\r\n二"},
                       ContextCase{"character GBK lacks", "甲\uAC00乙", u"甲?乙"},
                       ContextCase{"surrogate pair", "甲\U0001F600", u"甲??"}));
 

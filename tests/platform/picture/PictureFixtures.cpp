@@ -1,6 +1,8 @@
 #include "tests/platform/picture/PictureFixtures.h"
 
-#include <QBuffer>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <jpeglib.h>
 
@@ -12,7 +14,43 @@
 #include <map>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace fixture {
+
+ScopedScreen::ScopedScreen(const std::function<void(TScreenMetrics&)>& change) : saved_(Application->Screen()) {
+  TScreenMetrics m = saved_;
+  change(m);
+  Application->SetScreen(m);
+}
+
+ScopedScreen::~ScopedScreen() { Application->SetScreen(saved_); }
+
+void ExpectEachFails(const std::vector<BadFile>& files, const std::function<void(std::span<const uint8_t>)>& read,
+                     const std::string& text) {
+  for (const BadFile& f : files) {
+    SCOPED_TRACE(f.what);
+    std::string failure = "read";
+    try {
+      read(f.bytes);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, text);
+  }
+}
+
+void ExpectNear(const QImage& actual, const QImage& expected, int tolerance, int step) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (int y = 0; y < expected.height(); y += step) {
+    for (int x = 0; x < expected.width(); x += step) {
+      const QRgb a = actual.pixel(x, y), b = expected.pixel(x, y);
+      ASSERT_NEAR(qRed(a), qRed(b), tolerance) << x << "," << y;
+      ASSERT_NEAR(qGreen(a), qGreen(b), tolerance) << x << "," << y;
+      ASSERT_NEAR(qBlue(a), qBlue(b), tolerance) << x << "," << y;
+    }
+  }
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pelorin-picture-XXXXXX").string();
@@ -31,6 +69,22 @@ std::vector<std::string> TempDir::Names() const {
   for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes) {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  savedCurrent_ = limit.rlim_cur;
+  savedMax_ = limit.rlim_max;
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = bytes;
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  const rlimit limit{savedCurrent_, savedMax_};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, savedHandler_);
 }
 
 void WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
@@ -167,7 +221,11 @@ std::vector<uint8_t> MakeIco(const std::vector<IconEntry>& entries) {
   return b.Get();
 }
 
-std::vector<uint8_t> MakeJpeg(const QImage& source, bool grayscale, bool progressive, int quality) {
+namespace {
+
+enum class JpegInput { Rgb, Grey, InvertedCmyk };
+
+std::vector<uint8_t> EncodeJpeg(const QImage& source, JpegInput input, bool progressive, int quality) {
   const QImage image = source.convertToFormat(QImage::Format_RGB888);
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors{};
@@ -178,19 +236,29 @@ std::vector<uint8_t> MakeJpeg(const QImage& source, bool grayscale, bool progres
   jpeg_mem_dest(&cinfo, &out, &outSize);
   cinfo.image_width = static_cast<JDIMENSION>(image.width());
   cinfo.image_height = static_cast<JDIMENSION>(image.height());
-  cinfo.input_components = grayscale ? 1 : 3;
-  cinfo.in_color_space = grayscale ? JCS_GRAYSCALE : JCS_RGB;
+  const int components = input == JpegInput::Grey ? 1 : input == JpegInput::Rgb ? 3 : 4;
+  cinfo.input_components = components;
+  cinfo.in_color_space = input == JpegInput::Grey ? JCS_GRAYSCALE : input == JpegInput::Rgb ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
   if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(image.width()) * 3);
+  std::vector<uint8_t> row(static_cast<size_t>(image.width()) * components);
   while (cinfo.next_scanline < cinfo.image_height) {
     const uchar* line = image.constScanLine(static_cast<int>(cinfo.next_scanline));
-    if (grayscale) {
-      for (int x = 0; x < image.width(); ++x) row[x] = static_cast<uint8_t>(qGray(line[3 * x], line[3 * x + 1], line[3 * x + 2]));
-    } else {
-      std::copy(line, line + row.size(), row.begin());
+    for (int x = 0; x < image.width(); ++x) {
+      const uint8_t r = line[3 * x], g = line[3 * x + 1], b = line[3 * x + 2];
+      switch (input) {
+        case JpegInput::Grey: row[x] = static_cast<uint8_t>(qGray(r, g, b)); break;
+        case JpegInput::Rgb: std::copy(line + 3 * x, line + 3 * x + 3, &row[3 * x]); break;
+        case JpegInput::InvertedCmyk: {
+          // K from the brightest channel; stored inverted (255 = no ink).
+          const uint8_t k = std::max({r, g, b});
+          auto ink = [&](uint8_t v) { return static_cast<uint8_t>(k ? v * 255 / k : 0); };
+          row[4 * x] = ink(r), row[4 * x + 1] = ink(g), row[4 * x + 2] = ink(b), row[4 * x + 3] = k;
+          break;
+        }
+      }
     }
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
@@ -201,6 +269,14 @@ std::vector<uint8_t> MakeJpeg(const QImage& source, bool grayscale, bool progres
   std::free(out);
   return result;
 }
+
+}  // namespace
+
+std::vector<uint8_t> MakeJpeg(const QImage& image, bool grayscale, bool progressive, int quality) {
+  return EncodeJpeg(image, grayscale ? JpegInput::Grey : JpegInput::Rgb, progressive, quality);
+}
+
+std::vector<uint8_t> MakeCmykJpeg(const QImage& image) { return EncodeJpeg(image, JpegInput::InvertedCmyk, false, 95); }
 
 std::vector<JpegSegment> JpegSegments(std::span<const uint8_t> f) {
   std::vector<JpegSegment> segments;

@@ -4,11 +4,37 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/system/Application.h"
+
 namespace fixture {
+
+// Screen metrics changed for one test and put back at its end.
+class ScopedScreen {
+ public:
+  explicit ScopedScreen(const std::function<void(TScreenMetrics&)>& change);
+  ~ScopedScreen();
+  ScopedScreen(const ScopedScreen&) = delete;
+  ScopedScreen& operator=(const ScopedScreen&) = delete;
+
+ private:
+  TScreenMetrics saved_;
+};
+
+// Damaged files, each with what is wrong with it; every one must fail to read with `text`.
+struct BadFile {
+  const char* what;
+  std::vector<uint8_t> bytes;
+};
+void ExpectEachFails(const std::vector<BadFile>& files, const std::function<void(std::span<const uint8_t>)>& read,
+                     const std::string& text);
+
+// Every `step`-th pixel of `actual` within `tolerance` of `expected` in each channel.
+void ExpectNear(const QImage& actual, const QImage& expected, int tolerance, int step);
 
 // A folder that is removed with everything in it at the end of the test.
 class TempDir {
@@ -23,6 +49,20 @@ class TempDir {
 
  private:
   std::string dir_;
+};
+
+// While it lives, files this process writes cannot grow beyond `bytes`: a write beyond fails
+// as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  uint64_t savedCurrent_, savedMax_;
+  void (*savedHandler_)(int);
 };
 
 void WriteFile(const std::string& path, std::span<const uint8_t> bytes);
@@ -70,6 +110,8 @@ std::vector<uint8_t> MakeIconDib(const QImage& image, int bitsPerPixel);
 
 // A JPEG of `image` made with libjpeg.
 std::vector<uint8_t> MakeJpeg(const QImage& image, bool grayscale, bool progressive, int quality = 95);
+// A four-component JPEG with the Adobe marker, holding inverted CMYK as print software writes it.
+std::vector<uint8_t> MakeCmykJpeg(const QImage& image);
 // The segments of a JPEG file: marker (0xC0 ...) and payload, up to the first SOS payload.
 struct JpegSegment {
   int marker;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/picture/BmpReader.h"
 #include "platform/system/Exceptions.h"
 #include "tests/platform/picture/PictureFixtures.h"
@@ -19,14 +20,7 @@ void ExpectPixels(const QImage& actual, const QImage& expected) {
   }
 }
 
-std::string InvalidMessage(std::span<const uint8_t> bytes) {
-  try {
-    picture::DecodeBmp(bytes);
-  } catch (const EInvalidGraphic& e) {
-    return e.what();
-  }
-  return "decoded";
-}
+void ReadBmp(std::span<const uint8_t> bytes) { picture::DecodeBmp(bytes); }
 
 // Eight colours whose channels are 0 or 255 survive every depth, 5-6-5 included.
 QImage EightColours(int width, int height) {
@@ -45,9 +39,12 @@ QImage EightColours(int width, int height) {
 TEST(BmpReader, ReadsFilesMadeByAnotherWriter) {
   for (const char* name : {"pattern24.bmp", "pattern8.bmp", "pattern_rle8.bmp", "pattern32.bmp"}) {
     SCOPED_TRACE(name);
-    const QImage image = picture::DecodeBmp(fixture::ReadTestData(name));
+    const auto file = fixture::ReadTestData(name);
+    const QImage image = picture::DecodeBmp(file);
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     ExpectPixels(image, fixture::PatternImage(7, 5));
+    const auto bitmap = picture::ReadBitmap(file);  // the same rows as a 24-bit bitmap
+    ExpectPixels(bitmap->Image(), fixture::PatternImage(7, 5));
   }
 }
 
@@ -129,10 +126,7 @@ TEST(BmpReader, MalformedFilesAreNotValid) {
     b[at + 1] = static_cast<uint8_t>(value >> 8);
     return b;
   };
-  const struct {
-    const char* what;
-    std::vector<uint8_t> bytes;
-  } cases[] = {
+  fixture::ExpectEachFails({
       {"empty", {}},
       {"no BM", with16(0, 0x4D42 ^ 0x2020)},
       {"rows cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
@@ -149,22 +143,19 @@ TEST(BmpReader, MalformedFilesAreNotValid) {
       {"RLE8 on 24 bits", with(30, 1)},
       {"100000 x 100000", with(22, 100000)},
       {"32768 wide", with(18, 32768)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(InvalidMessage(c.bytes), "Bitmap image is not valid");
-  }
+  }, ReadBmp, "Bitmap image is not valid");
 }
 
 TEST(BmpReader, HugeSizeFailsBeforeAllocating) {
-  // 20000 x 20000 at 24 bits would need 1.2 GB of rows the file does not hold; 30000 x 30000
-  // is beyond the pixel limit. Neither allocates.
-  for (int side : {20000, 30000}) {
+  // 16384 x 16384 is the most pixels allowed, but the file does not hold its 768 MiB of rows;
+  // 20000 x 20000 is beyond the pixel limit. Neither allocates.
+  for (int side : {16384, 20000}) {
     Bytes b;
     b.U8('B').U8('M').U32(0).U32(0).U32(54);
     b.U32(40).I32(side).I32(side).U16(1).U16(24).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
     b.Zeros(64);
-    EXPECT_EQ(InvalidMessage(b), "Bitmap image is not valid");
+    EXPECT_THROW(picture::DecodeBmp(b), EInvalidGraphic);
+    EXPECT_THROW(picture::ReadBitmap(b), EInvalidGraphic);
   }
 }
 
@@ -172,5 +163,5 @@ TEST(BmpReader, RunLengthCodingTopDownIsNotValid) {
   std::vector<uint8_t> b = fixture::ReadTestData("pattern_rle8.bmp");
   b[22] = static_cast<uint8_t>(-5);  // height -5
   b[23] = b[24] = b[25] = 0xFF;
-  EXPECT_EQ(InvalidMessage(b), "Bitmap image is not valid");
+  EXPECT_THROW(picture::DecodeBmp(b), EInvalidGraphic);
 }

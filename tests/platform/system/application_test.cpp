@@ -40,3 +40,15 @@ TEST(Format, ReplacesPlaceholdersInOrder) {
   EXPECT_EQ(Format(u"Cannot open file %s", {u"/tmp/a.bmp"}), u"Cannot open file /tmp/a.bmp");
   EXPECT_EQ(Format(u"%s-%s", {u"a", u"b"}), u"a-b");
 }
+
+TEST(Screen, DisplayBitsPerPixel) {
+  const TScreenMetrics saved = Application->Screen();
+  const std::pair<int, int> cases[] = {{32, 32}, {24, 32}, {16, 16}, {8, 24}, {1, 24}};
+  for (auto [depth, bpp] : cases) {
+    TScreenMetrics m = saved;
+    m.Depth = depth;
+    Application->SetScreen(m);
+    EXPECT_EQ(Application->DisplayBitsPerPixel(), bpp) << depth;
+  }
+  Application->SetScreen(saved);
+}

@@ -171,6 +171,25 @@ TEST(XmlLoad, LargeTextNodeWithinTheLimitLoads) {
   EXPECT_EQ(LoadXml("<r>" + big + "</r>").DocumentElement().Text().size(), big.size());
 }
 
+TEST(XmlLoad, ManyTextsOfAllSizesStayIntact) {
+  // Enough text for several storage chunks, with texts cut at every kind of boundary.
+  std::string xml = "<r>";
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 400; ++i) {
+    const std::u16string body(static_cast<std::size_t>(i * 37 % 20000 + 1), static_cast<char16_t>(u'一' + i));
+    const char digit = static_cast<char>('0' + i % 10);
+    texts.push_back(body + u"<" + static_cast<char16_t>(digit));
+    xml += "<a>" + gbk::Utf16ToUtf8(body) + "&lt;" + digit + "</a><!--" + std::to_string(i) + "-->";
+  }
+  TXMLDocument doc = LoadXml(xml + "</r>");
+  IXMLNode root = doc.DocumentElement();
+  ASSERT_EQ(root.ChildCount(), 800);
+  for (int i = 0; i < 400; ++i) {
+    ASSERT_EQ(root.Child(2 * i).Text(), texts[static_cast<std::size_t>(i)]) << i;
+    ASSERT_EQ(root.Child(2 * i + 1).Text(), gbk::Utf8ToUtf16(std::to_string(i)));
+  }
+}
+
 TEST(XmlLoad, TextNodeBeyondTheLimitIsRefused) {
   const std::string huge(10'000'001, 'x');
   const ParseFailure f = FailureOfBytes("<r>\n<a>" + huge + "</a></r>");
