@@ -1,8 +1,7 @@
 // The three dialogs: how the main window shows them, where they appear, the search dialog's
 // confirmation and the about box's keys and scaling.
-#include <QKeyEvent>
-
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 #include "tests/app/MainwinFixture.h"
 

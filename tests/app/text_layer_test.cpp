@@ -7,7 +7,6 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/ScaledMath.h"
-#include "text/CanvasOut.h"
 #include "tests/app/MainwinFixture.h"
 
 namespace {
