@@ -1,7 +1,5 @@
 #include "dialogs/AboutKivo.h"
 
-#include <cmath>
-
 #include "app/ControlFonts.h"
 #include "app/Mainwin.h"
 #include "platform/graphics/ResourcePicture.h"
@@ -75,10 +73,9 @@ TAboutBox::TAboutBox(IShellLauncher& launcher) : launcher_(launcher) {
 void TAboutBox::FormCreate() {
   const int width = Application->Screen().Width;
   if (width == 1024) return;
-  auto scale = [width](int v) { return static_cast<int>(std::lround(static_cast<double>(v) * width / 1024)); };
   ScaleControls(width, 1024);
-  SetClientWidth(scale(ClientWidth()));
-  SetClientHeight(scale(ClientHeight()));
+  SetClientWidth(MulDivRound(ClientWidth(), width, 1024));
+  SetClientHeight(MulDivRound(ClientHeight(), width, 1024));
 }
 
 void TAboutBox::OKButtonClick() { Hide(); }

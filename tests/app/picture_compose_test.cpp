@@ -2,7 +2,11 @@
 #include <QImage>
 
 #include <fstream>
+#include <set>
 
+#include "platform/graphics/Bitmap.h"
+#include "platform/system/ScaledMath.h"
+#include "text/CanvasOut.h"
 #include "tests/app/MainwinFixture.h"
 
 namespace {
@@ -23,14 +27,18 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 class PictureTest : public MainwinTest {
  protected:
-  // A 1024 x 768 wallpaper previewed at 512 x 384: scale 0.5.
-  void StartAtHalfScale() {
+  // A 1024 x 768 wallpaper previewed in a surround of the size given.
+  void StartFitted(int showWidth, int showHeight) {
     Start();
     win->Show();
     win->FWallpaperWidth = 1024;
     win->FWallpaperHeight = 768;
-    SetShowPanelSize(600, 394);
+    SetShowPanelSize(showWidth, showHeight);
     win->ShowPanelResize();
+  }
+  // Previewed at 512 x 384: scale 0.5.
+  void StartAtHalfScale() {
+    StartFitted(600, 394);
     ASSERT_EQ(win->FScale, 0.5);
   }
 };
@@ -169,4 +177,121 @@ TEST_F(PictureTest, NoSizeSelectedWritesNoFile) {
   Application->Dispatch([this] { win->SaveImageExecute(); });
   EXPECT_EQ(Messages(), std::vector<std::string>{"'' is not a valid integer value."});
   EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
+}
+
+TEST_F(PictureTest, ZoomOutlivesPicturesAndIsChosenWithoutAFile) {
+  StartAtHalfScale();
+  win->FrontImage->SetBounds(40, 30, 7, 6);
+  // No file ever chosen: only the zoom changes.
+  win->N501Click();
+  EXPECT_EQ(win->FZoom, 0.5);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(win->FFrontFileName.empty());
+  EXPECT_TRUE(win->FrontImage->Picture().Empty());
+  EXPECT_EQ((std::vector<int>{win->FrontImage->Left(), win->FrontImage->Top(), win->FrontImage->Width(),
+                              win->FrontImage->Height()}),
+            (std::vector<int>{40, 30, 7, 6}));
+  // Each picture chosen afterwards is shown at that zoom, at (5, 5), also one larger than the preview.
+  struct Case {
+    const char* name;
+    int w, h, shownW, shownH;
+  } cases[] = {{"first.bmp", 800, 600, 200, 150}, {"second.bmp", 3000, 2000, 750, 500}};
+  for (const auto& c : cases) {
+    WritePicture(dir / c.name, c.w, c.h, Qt::red, "BMP");
+    win->FrontImage->SetBounds(60, 70, win->FrontImage->Width(), win->FrontImage->Height());
+    TestUi().fileAnswers.push_back((dir / c.name).string());
+    win->OpenImageExecute();
+    EXPECT_EQ((std::vector<int>{win->FrontImage->Left(), win->FrontImage->Top(), win->FrontImage->Width(),
+                                win->FrontImage->Height()}),
+              (std::vector<int>{5, 5, c.shownW, c.shownH}))
+        << c.name;
+    EXPECT_EQ(win->FZoom, 0.5);
+  }
+  EXPECT_GT(win->FrontImage->Width(), win->PreViewPanel->Width());
+}
+
+TEST_F(PictureTest, ZoomChoiceReadsTheFileAgain) {
+  StartAtHalfScale();
+  WritePicture(dir / "p.bmp", 800, 600, Qt::red, "BMP");
+  TestUi().fileAnswers.push_back((dir / "p.bmp").string());
+  win->OpenImageExecute();
+  win->FrontImage->SetBounds(30, 40, win->FrontImage->Width(), win->FrontImage->Height());
+  // Replaced on disk; "100%" chosen while it carries the mark reads the new content.
+  WritePicture(dir / "p.bmp", 400, 200, Qt::blue, "BMP");
+  ASSERT_TRUE(win->N1001->Checked());
+  win->N1001Click();
+  EXPECT_EQ(win->FrontImage->Picture().Width(), 400);
+  EXPECT_EQ((std::vector<int>{win->FrontImage->Left(), win->FrontImage->Top(), win->FrontImage->Width(),
+                              win->FrontImage->Height()}),
+            (std::vector<int>{30, 40, 200, 100}));
+}
+
+namespace {
+
+// Every distinct colour (0x00BBGGRR) of an image.
+std::set<TColor> Colours(const QImage& image) {
+  std::set<TColor> out;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) out.insert(FromQColor(image.pixelColor(x, y)));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(PictureTest, EmptyTextBoxComposesTheSystemBackgroundAndThePicture) {
+  StartAtHalfScale();  // no collection: the text box is empty
+  ASSERT_TRUE(win->Memo1->Text().empty());
+  const TColor background = win->PreViewPanel->Color();
+  ASSERT_TRUE(IsSystemColor(background));
+  ASSERT_NE(ColorToRGB(background), clWhite);
+  WritePicture(dir / "p.bmp", 100, 100, QColor(255, 0, 0), "BMP");
+  TestUi().fileAnswers.push_back((dir / "p.bmp").string());
+  win->OpenImageExecute();
+  win->DrawSaveBmpExecute();
+  const QImage& out = *win->TempImage->Canvas().Target();
+  EXPECT_EQ(Colours(out), (std::set<TColor>{ColorToRGB(background), 0x0000FF}));
+  auto at = [&](int x, int y) { return FromQColor(out.pixelColor(x, y)); };
+  EXPECT_EQ(at(9, 10), ColorToRGB(background));
+  EXPECT_EQ(at(10, 10), 0x0000FFu);
+  EXPECT_EQ(at(109, 109), 0x0000FFu);
+  EXPECT_EQ(at(110, 109), ColorToRGB(background));
+}
+
+TEST_F(PictureTest, NegativePlacesTruncateTowardZero) {
+  StartFitted(583, 407);
+  ASSERT_EQ(win->FScale, scaled::Quotient(397, 768));  // -1 / scale = -1.93..., -10 / scale = -19.3...
+  win->PreViewPanel->SetColor(0x00FF00);
+  win->FontColorPanel->SetColor(0x000000);
+  WritePicture(dir / "p.bmp", 40, 40, QColor(255, 0, 0), "BMP");
+  TestUi().fileAnswers.push_back((dir / "p.bmp").string());
+  win->OpenImageExecute();
+  win->FrontImage->SetBounds(-1, -10, win->FrontImage->Width(), win->FrontImage->Height());
+  win->Memo1->SetText(gbk::FromUtf16(u"一二"));
+  win->TextImage->SetBounds(-1, -10, win->TextImage->Width(), win->TextImage->Height());
+  win->DrawSaveBmpExecute();
+  const QImage& out = *win->TempImage->Canvas().Target();
+  // The picture spans -1 .. 38 and -19 .. 20.
+  auto at = [&](int x, int y) { return FromQColor(out.pixelColor(x, y)); };
+  EXPECT_EQ(at(38, 20), 0x0000FFu);
+  EXPECT_EQ(at(39, 20), 0x00FF00u);
+  EXPECT_EQ(at(38, 21), 0x00FF00u);
+
+  // The text as drawn at (-1, -19) over the same background and picture, and not at (-2, -20).
+  auto drawnAt = [&](int x, int y) {
+    TBitmap expected;
+    expected.SetSize(1024, 768);
+    TCanvas& canvas = expected.Canvas();
+    canvas.Brush().Color = 0x00FF00;
+    canvas.FillRect(TRect{0, 0, 1024, 768});
+    canvas.Brush().Color = 0x0000FF;
+    canvas.FillRect(TRect{0, 0, 39, 21});
+    ApplyTextFont(canvas.Font());
+    canvas.Brush().Style = TBrushStyle::Clear;
+    DrawLinesH(canvas, x, y, win->Memo1->Lines(), 5);
+    return expected.Image().copy(0, 0, 200, 100).convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage corner = out.copy(0, 0, 200, 100).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(corner, drawnAt(-1, -19));
+  EXPECT_NE(corner, drawnAt(-2, -20));
 }

@@ -70,17 +70,26 @@ TEST_F(Preview, PresetSwitchRunsAResizeSequenceOnlyWhenThePanelChanges) {
 }
 
 TEST_F(Preview, TextLayerKeepsItsCentresFraction) {
+  struct Case {
+    int panelW, panelH;            // the panel when the layer is placed
+    int left, top, width, height;  // the placement
+    int newW, newH;                // the panel's new size
+    int movedLeft, movedTop;
+  } cases[] = {
+      {529, 397, 100, 50, 200, 80, 479, 360, 81, 42},
+      {400, 300, 100, 20, 100, 40, 300, 300, 63, 20},  // centre 150 of 400 -> 112.5 of 300, rounded up
+      {400, 300, -60, -30, 100, 40, 300, 150, -58, -25},  // -7.5 rounds away from zero
+  };
   Start();  // no collection: the text box is empty, so renders keep the layer's place
   win->Show();
-  win->FWallpaperWidth = 1024;
-  win->FWallpaperHeight = 768;
-  SetShowPanelSize(583, 407);
-  win->ShowPanelResize();
-  ASSERT_EQ(win->PreViewPanel->Width(), 529);
-  win->TextImage->SetBounds(100, 50, 200, 80);
-  win->PreViewPanel->SetBounds(win->PreViewPanel->Left(), win->PreViewPanel->Top(), 479, 360);
-  EXPECT_EQ(win->TextImage->Left(), 81);
-  EXPECT_EQ(win->TextImage->Top(), 42);
+  for (const auto& c : cases) {
+    auto* panel = win->PreViewPanel;
+    panel->SetBounds(panel->Left(), panel->Top(), c.panelW, c.panelH);
+    win->TextImage->SetBounds(c.left, c.top, c.width, c.height);
+    panel->SetBounds(panel->Left(), panel->Top(), c.newW, c.newH);
+    EXPECT_EQ(win->TextImage->Left(), c.movedLeft) << c.left << "," << c.top;
+    EXPECT_EQ(win->TextImage->Top(), c.movedTop) << c.left << "," << c.top;
+  }
 }
 
 TEST_F(Preview, PullBackIntoThePreview) {
@@ -175,4 +184,37 @@ TEST_F(Preview, SizeDialogTakesTheSizeOnlyWhenBothConvert) {
       EXPECT_EQ(win->FWallpaperHeight, 1);
     }
   }
+}
+
+TEST_F(Preview, RenderFailureInTheRefitEndsTheHandlerWithTheNewSize) {
+  Start();
+  win->Show();
+  SetShowPanelSize(583, 407);
+  win->mnuLargeClick();
+  win->LineBlankBox->SetItemIndex(-1);
+  // Same aspect: the fitting runs no resize sequence, so the explicit render is the first to fail.
+  TestUi().messages.clear();
+  EXPECT_FALSE(Application->Dispatch([this] { win->mnuMidClick(); }));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"'' is not a valid integer value."});
+  EXPECT_EQ(win->FWallpaperWidth, 800);
+  EXPECT_EQ(win->FWallpaperHeight, 600);
+  EXPECT_FALSE(win->mnuMid->Checked());
+  EXPECT_TRUE(win->mnuLarge->Checked());
+
+  // The size dialog: the new size stays in effect and the dialog stays open.
+  sizeForm->Show();
+  sizeForm->CusWidthEdt->SetText("640");
+  sizeForm->CusHeightEdt->SetText("480");
+  TestUi().messages.clear();
+  sizeForm->Button1->Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"'' is not a valid integer value."});
+  EXPECT_EQ(win->FWallpaperWidth, 640);
+  EXPECT_TRUE(sizeForm->Visible());
+  // A fitting that changes the panel's size shows the failure once per resize sequence too.
+  sizeForm->CusWidthEdt->SetText("400");
+  sizeForm->CusHeightEdt->SetText("400");
+  TestUi().messages.clear();
+  sizeForm->Button1->Click();
+  EXPECT_EQ(Messages().size(), 2u);  // the width's sequence, then the explicit render
+  EXPECT_EQ(win->PreViewPanel->Width(), 397);
 }

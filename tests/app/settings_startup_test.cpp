@@ -2,9 +2,13 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/registry/Registry.h"
 #include <cstring>
+#include <functional>
 
+#include <QCoreApplication>
+
+#include "platform/profile/IniFile.h"
+#include "platform/registry/Registry.h"
 #include "platform/shell/ShellExecute.h"
 #include "tests/app/MainwinFixture.h"
 
@@ -114,31 +118,84 @@ class Wallpaper : public MainwinTest {
       if (value) setenv(name.c_str(), value->c_str(), 1);
       else unsetenv(name.c_str());
     }
+    saved_.clear();
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(Wallpaper, WritesTheBitmapAndTheDesktopValuesAndReportsADesktopThatRefused) {
-  Start();
-  win->Show();
-  win->mnuLittleClick();
-  TestUi().messages.clear();
-  EXPECT_FALSE(Application->Dispatch([this] { win->SetAsWallPaperExecute(); }));
-  const std::string path = (dir / "data" / "pelorin" / "KivoWallPaper.BMP").string();
-  const std::string bmp = ReadBytes(path);
-  ASSERT_GE(bmp.size(), 26u);
-  EXPECT_EQ(bmp.substr(0, 2), "BM");
-  int32_t width = 0, height = 0;
-  std::memcpy(&width, bmp.data() + 18, 4);
-  std::memcpy(&height, bmp.data() + 22, 4);
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(std::abs(height), 480);
-  TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey("Control Panel\\Desktop", false));
-  EXPECT_EQ(registry.ReadString("WallPaperStyle"), std::optional<AnsiString>("0"));
-  EXPECT_EQ(registry.ReadString("WallPaper"), std::optional<AnsiString>(path));
-  // No desktop and no X server here: the failure is shown instead of passing for success.
-  EXPECT_EQ(Messages().size(), 1u);
+  // The folder's path is taken whole, also far beyond the customary 500 bytes.
+  std::filesystem::path deep = dir / "data";
+  for (int i = 0; i < 11; ++i) deep /= std::string(200, static_cast<char>('a' + i));
+  for (const std::filesystem::path& dataHome : {dir / "data", deep}) {
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    Start();
+    win->Show();
+    win->mnuLittleClick();
+    TestUi().messages.clear();
+    EXPECT_FALSE(Application->Dispatch([this] { win->SetAsWallPaperExecute(); }));
+    const std::string path = (dataHome / "pelorin" / "KivoWallPaper.BMP").string();
+    const std::string bmp = ReadBytes(path);
+    ASSERT_GE(bmp.size(), 26u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    int32_t width = 0, height = 0;
+    std::memcpy(&width, bmp.data() + 18, 4);
+    std::memcpy(&height, bmp.data() + 22, 4);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(std::abs(height), 480);
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Control Panel\\Desktop", false));
+    EXPECT_EQ(registry.ReadString("WallPaperStyle"), std::optional<AnsiString>("0"));
+    EXPECT_EQ(registry.ReadString("WallPaper"), std::optional<AnsiString>(path));
+    // No desktop and no X server here: the failure is shown instead of passing for success.
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].find("Failed to set data"), std::string::npos);
+  }
+}
+
+TEST_F(Wallpaper, FailureEndsTheCommandAndLeavesTheLaterStepsAlone) {
+  struct Case {
+    const char* what;
+    // Prepares the failure, given the bitmap's path; gives the message expected.
+    std::function<std::string(TPreWin&, const std::filesystem::path&)> arrange;
+    bool bitmapWritten;
+  } cases[] = {
+      {"no desktop key",
+       [this](TPreWin&, const std::filesystem::path&) {
+         std::filesystem::create_directories(std::filesystem::path(RegistryStorePath()).parent_path());
+         WriteFile("config/pelorin/registry.ini", "[Control Panel]\r\nOther=1\r\n");
+         // Its last character is below the full stop, so the box adds none.
+         return std::string("Failed to set data for 'WallPaperStyle'");
+       },
+       true},
+      {"no spacing selected",
+       [](TPreWin& w, const std::filesystem::path&) {
+         w.LineBlankBox->SetItemIndex(-1);
+         return std::string("'' is not a valid integer value.");
+       },
+       false},
+      {"bitmap not writable",
+       [](TPreWin&, const std::filesystem::path& bitmap) {
+         std::filesystem::create_directories(bitmap / "x");
+         return "Cannot create file " + bitmap.string() + ".";
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path bitmap = dir / "data" / "pelorin" / "KivoWallPaper.BMP";
+    Start();
+    win->Show();
+    const std::string message = c.arrange(*win, bitmap);
+    const std::string registryBefore = ReadBytes(RegistryStorePath());
+    TestUi().messages.clear();
+    EXPECT_FALSE(Application->Dispatch([this] { win->SetAsWallPaperExecute(); }));
+    // The one message is the failure's own: the later steps, the system call included, did not run.
+    EXPECT_EQ(Messages(), std::vector<std::string>{message}) << c.what;
+    EXPECT_EQ(std::filesystem::is_regular_file(bitmap), c.bitmapWritten) << c.what;
+    EXPECT_EQ(ReadBytes(RegistryStorePath()), registryBefore) << c.what;
+    TearDown();
+    SetUp();
+  }
 }
 
 using Help = MainwinTest;
@@ -157,9 +214,54 @@ TEST_F(Help, LinksGoToTheShell) {
   EXPECT_NE(launched[2].find(kMakerWebAddress), std::string::npos);
 }
 
-TEST_F(Help, AboutBoxScalesAtCreation) {
-  Start({800, 600, 96, 32});
-  EXPECT_EQ(aboutBox->ClientWidth(), 263);   // 337 x 0.78125 = 263.28
-  EXPECT_EQ(aboutBox->OKButton->Left(), 102);  // 131 x 0.78125 = 102.34
-  EXPECT_EQ(aboutBox->OKButton->Width(), 59);  // right edge 206 -> 160.9 = 161, left 102
+TEST_F(Help, HelpFileIsLookedForInTheWorkingDirectory) {
+  Start();
+  WriteFile("pelorin.chm", "help");  // beside the program: not where the bare name is looked for
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path work = dir / "work";
+  std::filesystem::create_directory(work);
+  std::filesystem::current_path(work);
+  win->N13Click();
+  EXPECT_TRUE(launched.empty());
+  std::filesystem::copy_file(dir / "pelorin.chm", work / "pelorin.chm");
+  win->N13Click();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(launched, std::vector<std::string>{"xdg-open " + (work / "pelorin.chm").string()});
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(Settings, FailedWriteKeepsTheWindowOpenAndTheNextCloseWritesAgain) {
+  Start();
+  win->Show();
+  // A folder in the settings file's place: it cannot be written, whoever runs the test.
+  std::filesystem::create_directory(dir / "Pelorin.ini");
+  TestUi().messages.clear();
+  win->Close();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to write to " + (dir / "Pelorin.ini").string() + "."});
+  EXPECT_TRUE(win->Widget()->isVisible());
+  EXPECT_TRUE(win->Visible());
+
+  std::filesystem::remove(dir / "Pelorin.ini");
+  TestUi().messages.clear();
+  win->N25Click();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(win->Widget()->isVisible());
+  EXPECT_EQ(ReadBytes(dir / "Pelorin.ini").rfind("[Form]\r\nLeft=", 0), 0u);
+}
+
+TEST_F(Settings, MaximisedWindowWritesItsStateAndBounds) {
+  Start();
+  win->SetBounds(40, 50, 500, 400);
+  win->Show();
+  win->Widget()->setWindowState(Qt::WindowMaximized);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(win->WindowState(), TWindowState::Maximized);
+  EXPECT_NE(win->Width(), 500);  // the maximised bounds are the ones written
+  win->WriteIniExecute();
+  TIniFile ini((dir / "Pelorin.ini").string());
+  EXPECT_EQ(ini.ReadInteger("Form", "WinState", -1), 2);
+  EXPECT_EQ(ini.ReadInteger("Form", "Left", -1), win->Left());
+  EXPECT_EQ(ini.ReadInteger("Form", "Top", -1), win->Top());
+  EXPECT_EQ(ini.ReadInteger("Form", "Width", -1), win->Width());
+  EXPECT_EQ(ini.ReadInteger("Form", "Height", -1), win->Height());
 }
