@@ -59,6 +59,15 @@ double PeakRssMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+// User + system time of this process so far: less disturbed by other load than the wall clock.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
 void Report(const std::string& key, double value) {
   std::printf("%s %.6f\n", key.c_str(), value);
   std::fflush(stdout);
@@ -144,8 +153,10 @@ void MeasureOpen(const Options& o) {
   folder.LinkCollection(o.corpus);
   Report("open.baseline.maxrss", PeakRssMiB());
   const auto start = Clock::now();
+  const double cpu = CpuSeconds();
   TPreWin win;
   Report("open.construct", Since(start));
+  Report("open.construct.cpu", CpuSeconds() - cpu);
   const auto shown = Clock::now();
   win.Show();
   Settle();
@@ -335,8 +346,7 @@ Child Run(const std::vector<std::string>& argv, bool parse) {
   wait4(pid, &status, 0, &usage);
   child.wall = Since(start);
   child.maxrssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  child.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  child.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   child.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!child.ok) std::fprintf(stderr, "%s failed (status %d)\n", args[0], status);
   if (parse) {
