@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -103,6 +104,24 @@ int TextLayout::Advance(QChar ch) const {
   return it->second;
 }
 
+const QList<QGlyphRun>& TextLayout::Glyphs(char16_t ch) const {
+  auto [it, added] = glyphs_.try_emplace(ch);
+  if (added) {
+    QTextLayout layout(QString(QChar(ch)), plainQFont_);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal baseline = line.isValid() ? line.ascent() : 0;
+    for (QGlyphRun run : layout.glyphRuns()) {
+      QList<QPointF> positions = run.positions();
+      for (QPointF& q : positions) q.ry() -= baseline;
+      run.setPositions(positions);
+      it->second.push_back(run);
+    }
+  }
+  return it->second;
+}
+
 TextLayout::Cell TextLayout::CellOf(char16_t ch) const {
   for (size_t i = 0; i < kPunctuation.size(); ++i) {
     const VerticalPunctuation& entry = kPunctuation[i];
@@ -162,10 +181,10 @@ void TextLayout::DrawVertical(QPainter& p, int x, int y, const QString& text) co
         const int margin = advance / 8;
         const int ox = advance / 2 - margin - (ink.x() + ink.width());
         const int oy = -advance / 2 + margin - ink.y();
-        p.drawText(QPoint(ox, oy), glyph);
+        for (const QGlyphRun& run : Glyphs(cell.glyph)) p.drawGlyphRun(QPointF(ox, oy), run);
       } else {
-        const int glyphAdvance = metrics_.horizontalAdvance(glyph);
-        p.drawText(QPoint(-glyphAdvance / 2, -lineHeight / 2 + ascent_), glyph);
+        const int glyphAdvance = Advance(QChar(cell.glyph));
+        for (const QGlyphRun& run : Glyphs(cell.glyph)) p.drawGlyphRun(QPointF(-glyphAdvance / 2, -lineHeight / 2 + ascent_), run);
       }
       p.restore();
     }

@@ -9,6 +9,8 @@
 // top-right corner of their upright cell.
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QList>
 #include <QPainter>
 #include <QString>
 
@@ -50,4 +52,7 @@ class TextLayout {
   // Which vertical presentation forms the face used for Han characters holds (vertical faces only).
   uint64_t formsPresent_ = 0;
   mutable std::unordered_map<char16_t, int> advances_;
+  // The glyphs of one character as Qt lays it out (fallback faces included), baseline at y = 0.
+  const QList<QGlyphRun>& Glyphs(char16_t ch) const;
+  mutable std::unordered_map<char16_t, QList<QGlyphRun>> glyphs_;
 };

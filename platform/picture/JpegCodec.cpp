@@ -124,15 +124,19 @@ int Encode(const EncodeSource* source, std::FILE* file) {
   jpeg_stdio_dest(&cinfo, file);
   cinfo.image_width = static_cast<JDIMENSION>(source->width);
   cinfo.image_height = static_cast<JDIMENSION>(source->height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = source->rowPointer && source->layout == 2 ? 4 : 3;
+  cinfo.in_color_space = !source->rowPointer ? JCS_RGB : source->layout == 1 ? JCS_EXT_BGR : source->layout == 2 ? JCS_EXT_BGRX : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 100, TRUE);
   cinfo.dct_method = JDCT_FLOAT;
   jpeg_start_compress(&cinfo, TRUE);
   JSAMPROW rows[1] = {source->rowBuffer};
   while (cinfo.next_scanline < cinfo.image_height) {
-    source->fillRow(source->context, static_cast<int>(cinfo.next_scanline), source->rowBuffer);
+    if (source->rowPointer) {
+      rows[0] = const_cast<uint8_t*>(source->rowPointer(source->context, static_cast<int>(cinfo.next_scanline)));
+    } else {
+      source->fillRow(source->context, static_cast<int>(cinfo.next_scanline), source->rowBuffer);
+    }
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
   jpeg_finish_compress(&cinfo);

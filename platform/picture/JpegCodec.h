@@ -40,6 +40,9 @@ struct EncodeSource {
   void (*fillRow)(const void* context, int y, uint8_t* rgb) = nullptr;
   const void* context = nullptr;
   uint8_t* rowBuffer = nullptr;  // 3 x width bytes
+  // When set, row y is read in place in the given layout instead of through fillRow.
+  const uint8_t* (*rowPointer)(const void* context, int y) = nullptr;
+  int layout = 0;  // 0 R G B, 1 B G R, 2 B G R X
 };
 
 // Writes a baseline, single-scan colour JPEG at quality 100 with the floating-point DCT.

@@ -33,6 +33,8 @@ void FillRgbFromBgr(const void* context, int y, uint8_t* rgb) {
   }
 }
 
+const uint8_t* ScanLine(const void* context, int y) { return static_cast<const QImage*>(context)->constScanLine(y); }
+
 }  // namespace
 
 void SaveJpegToFile(const QImage& image, const std::string& path) {
@@ -54,6 +56,12 @@ void SaveJpegToFile(const QImage& image, const std::string& path) {
     source.context = &rows;
   }
   source.rowBuffer = rgb.data();
+  if (image.format() == QImage::Format_BGR888 || image.format() == QImage::Format_RGB888 ||
+      (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && image.format() == QImage::Format_RGB32)) {
+    source.rowPointer = ScanLine;
+    source.context = &image;
+    source.layout = image.format() == QImage::Format_BGR888 ? 1 : image.format() == QImage::Format_RGB32 ? 2 : 0;
+  }
   if (int code = picture::jpeg::Encode(&source, file.Stream())) {
     if (code == JERR_FILE_WRITE) file.Fail();
     picture::ThrowJpegError(code);
