@@ -19,10 +19,13 @@ open_about() {
 
 about=$(open_about)
 e2e_settle 3
-e2e_screenshot about-open >/dev/null
-e2e_screenshot about-box "$about" >/dev/null
+shown=$(e2e_screenshot about-open)
 read -r ax ay aw ah <<<"$(e2e_geometry "$about")"
 e2e_log "about box ${aw}x$ah at $ax,$ay over the main window ${ww}x$wh at $wx,$wy"
+# It is drawn on top: most of its rectangle looks different from the screen before.
+box="${aw}x${ah}+${ax}+${ay}"
+changed=$(e2e_differing "$E2E_MAIN_SHOT" "$box" "$shown" "$box")
+[ "$changed" -gt $((aw * ah / 2)) ] || e2e_fail "only $changed pixels of the about box's rectangle changed: is it hidden?"
 # Its client area is 337 × 242 at design, scaled like the main window's controls.
 [ "$aw" -eq 421 ] && [ "$ah" -eq 303 ] || e2e_fail "the about box is ${aw}x$ah, not 421x303 (337x242 scaled by 1.25)"
 off_x=$(((ax * 2 + aw) - (wx * 2 + ww))) off_y=$(((ay * 2 + ah) - (wy * 2 + wh)))
