@@ -11,6 +11,6 @@ $SUDO apt-get install -y --no-install-recommends \
   libxml2-dev libxml2-utils libjpeg62-turbo-dev libjpeg-turbo-progs libx11-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-wqy-zenhei fonts-arphic-uming fonts-dejavu-core fontconfig \
-  xvfb xauth xdotool x11-apps x11-utils imagemagick python3 \
+  xvfb xauth xdotool xclip x11-apps x11-utils imagemagick python3 \
   libglib2.0-bin gsettings-desktop-schemas dbus
 

@@ -1,9 +1,12 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end checks; every check sources this file:
 #     . "$E2E_LIB"
 # run_e2e.sh sets DISPLAY (a private Xvfb), PELORIN_DIR (the built program folder), E2E_OUT (where
 # screenshots and logs go), E2E_STATE (the run's scratch folder) and E2E_LIB (this file).
 #
 #   e2e_start_pelorin [args...]   start a fresh copy of the program; sets PELORIN_PID, E2E_APP
+#   e2e_open_main [name [args]]   start it, wait for the main window and a still screen; sets
+#                                 E2E_MAIN (the window) and E2E_MAIN_SHOT (screenshot <name>)
 #   e2e_wait_window [title] [s]   wait for a visible window with that exact title; prints its id
 #   e2e_screenshot name [window]  save the screen (or one window) as $E2E_OUT/<check>-<name>.png
 #   e2e_settle [s]                wait until the screen stops changing (at most s seconds)
@@ -15,6 +18,28 @@
 #   e2e_fail message              end the check with a message and the program's last log lines
 #   e2e_log message               a line of the check's output
 #   e2e_pelorin_running           true while the started program runs
+#
+# Windows, pointer and clipboard:
+#   e2e_geometry window           print "x y width height" of a window on the screen
+#   e2e_screen_size               print "width height" of the screen
+#   e2e_visible_windows [regex]   print the ids of the mapped windows whose title matches
+#   e2e_wait_dialog known [s]     wait for a mapped, titled window other than `known`; prints its id
+#   e2e_wait_gone window [s]      wait until a window is no longer mapped
+#   e2e_menu window x y keys...   open the menu whose title is at (x, y) in the window, press keys
+#   e2e_press x y / e2e_move x y / e2e_release
+#                                 the left mouse button down, the pointer moved, the button up, at
+#                                 screen coordinates, each step waited for
+#   e2e_clipboard                 print the clipboard's text (UTF-8)
+#   e2e_offer_clipboard text      make the text the clipboard's content (until someone else copies)
+#
+# E2E_AT_* are places in the main window (window coordinates, "x y"), see below.
+#
+# Pictures (REGION is an ImageMagick geometry WxH+X+Y, COLOUR is "r,g,b"):
+#   e2e_measure command file REGION arg...   pixels.py: same, ink, count, dark, lines, bands, slots
+#   e2e_differing fileA REGION fileB REGION  number of pixels that differ between two regions
+#   e2e_wait_change file REGION [s]          new screenshot once REGION differs from `file`; prints it
+#   e2e_preview file window                  "COLOUR x y w h": the background colour and the screen box
+#                                            of the preview, read from a screenshot
 #
 # The program runs from a copy of PELORIN_DIR ($E2E_APP), with its working folder, HOME and XDG
 # folders under the check's scratch folder $E2E_TMP; its output goes to
@@ -30,9 +55,19 @@ E2E_WINDOW_TIMEOUT=${E2E_WINDOW_TIMEOUT:-20}
 E2E_CLOSE_TIMEOUT=${E2E_CLOSE_TIMEOUT:-10}
 E2E_TMP=$(mktemp -d "$E2E_STATE/$E2E_CHECK.XXXXXX")
 E2E_APP="$E2E_TMP/program"
+# Places in the main window, in window coordinates, as the layout of a 1280-pixel-wide screen puts
+# them (every control scaled by 1280 / 1024): the three menu titles, the direction buttons (writing
+# horizontally and vertically), the bold and italic buttons, a point inside the text box.
+# shellcheck disable=SC2034  # the checks read them by name
+declare E2E_AT_MENU_FILE="22 10" E2E_AT_MENU_SETTINGS="62 10" E2E_AT_MENU_HELP="102 10" \
+  E2E_AT_HORIZONTAL="729 38" E2E_AT_VERTICAL="755 38" E2E_AT_BOLD="845 38" E2E_AT_ITALIC="871 38" \
+  E2E_AT_TEXTBOX="100 480"
+
 PELORIN_PID=""
 PELORIN_LOG=""
 E2E_RUNS=0
+E2E_CLIPBOARD_PID=""
+E2E_SHOTS=0
 
 # Messages go to stderr, so that what a helper prints on stdout (a window id, a file) can be captured.
 e2e_log() { printf '[%s] %s\n' "$E2E_CHECK" "$*" >&2; }
@@ -50,6 +85,7 @@ e2e_fail() {
 # check in a process group of its own and ends what is left of that group afterwards.)
 e2e_cleanup() {
   local status
+  if [ -n "$E2E_CLIPBOARD_PID" ]; then kill "$E2E_CLIPBOARD_PID" 2>/dev/null || true; fi
   if [ -n "$PELORIN_PID" ] && kill -0 "$PELORIN_PID" 2>/dev/null; then
     kill -TERM "$PELORIN_PID" 2>/dev/null || true
     for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$PELORIN_PID" 2>/dev/null || break; sleep 0.2; done
@@ -94,6 +130,17 @@ e2e_start_pelorin() {
       "$E2E_APP/pelorin" "$@"
   ) >"$PELORIN_LOG" 2>&1 &
   PELORIN_PID=$!
+}
+
+e2e_open_main() {
+  local name=${1:-started}
+  [ $# -eq 0 ] || shift
+  e2e_start_pelorin "$@"
+  # shellcheck disable=SC2034  # for the checks
+  E2E_MAIN=$(e2e_wait_window Pelorin)
+  e2e_settle 5
+  # shellcheck disable=SC2034  # for the checks
+  E2E_MAIN_SHOT=$(e2e_screenshot "$name")
 }
 
 e2e_pelorin_running() { [ -n "$PELORIN_PID" ] && kill -0 "$PELORIN_PID" 2>/dev/null; }
@@ -152,9 +199,20 @@ e2e_focus() {
 }
 
 e2e_click() {
-  local window=$1 x=$2 y=$3 button=${4:-1}
-  timeout 10 xdotool mousemove --window "$window" --sync "$x" "$y" click "$button" ||
-    e2e_fail "click at $x,$y in window $window failed"
+  local window=$1 x=$2 y=$3 button=${4:-1} wx wy _
+  read -r wx wy _ _ <<<"$(e2e_geometry "$window")"
+  e2e_pointer_to $((wx + x)) $((wy + y))
+  timeout 10 xdotool click "$button" || e2e_fail "click at $x,$y in window $window failed"
+}
+
+# Moves the pointer to a point of the screen and waits until it is there (xdotool's own --sync
+# waits for a movement, so it never returns when the pointer is there already).
+e2e_pointer_to() {
+  # shellcheck disable=SC2034  # SCREEN and WINDOW only keep what xdotool also prints local
+  local X Y SCREEN WINDOW
+  eval "$(timeout 10 xdotool getmouselocation --shell)" || e2e_fail "no pointer location"
+  [ "$X" = "$1" ] && [ "$Y" = "$2" ] && return 0
+  timeout 10 xdotool mousemove --sync "$1" "$2" || e2e_fail "the pointer did not move to $1,$2"
 }
 
 e2e_key() {
@@ -185,4 +243,131 @@ e2e_close_pelorin() {
   PELORIN_PID=""
   [ "$status" -eq 0 ] || e2e_fail "the program ended with exit status $status"
   e2e_log "the program closed"
+}
+
+e2e_geometry() {
+  # shellcheck disable=SC2034  # SCREEN and WINDOW only keep what xdotool also prints local
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(timeout 10 xdotool getwindowgeometry --shell "$1")" || e2e_fail "no geometry for window $1"
+  printf '%s %s %s %s\n' "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+
+e2e_screen_size() {
+  local size
+  size=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+  [ -n "$size" ] || e2e_fail "xdpyinfo gave no screen size"
+  printf '%s %s\n' "${size%x*}" "${size#*x}"
+}
+
+e2e_visible_windows() {
+  timeout 10 xdotool search --onlyvisible --name "${1:-.}" 2>/dev/null || true
+}
+
+e2e_wait_dialog() {
+  local known=$1 limit=${2:-$E2E_WINDOW_TIMEOUT} id
+  for _ in $(seq $((limit * 5))); do
+    for id in $(e2e_visible_windows .); do
+      if [ "$id" != "$known" ]; then
+        printf '%s\n' "$id"
+        return 0
+      fi
+    done
+    e2e_pelorin_running || e2e_fail "the program ended while a dialog was awaited"
+    sleep 0.2
+  done
+  e2e_fail "no dialog appeared within ${limit}s"
+}
+
+e2e_wait_gone() {
+  local window=$1 limit=${2:-5}
+  for _ in $(seq $((limit * 5))); do
+    e2e_visible_windows . | grep -qx "$window" || return 0
+    sleep 0.2
+  done
+  e2e_fail "window $window is still shown after ${limit}s"
+}
+
+# A menu of the menu bar is a pop-up window of its own: the title is clicked, the pop-up awaited,
+# then the keys go to it (Up from the title selects the menu's last item).
+e2e_menu() {
+  local window=$1 x=$2 y=$3 before after
+  shift 3
+  before=$(e2e_mapped_count)
+  e2e_click "$window" "$x" "$y"
+  for _ in $(seq 25); do
+    after=$(e2e_mapped_count)
+    [ "$after" -gt "$before" ] && break
+    sleep 0.2
+  done
+  [ "$after" -gt "$before" ] || e2e_fail "no menu opened at $x,$y of window $window"
+  [ $# -eq 0 ] || timeout 10 xdotool key --clearmodifiers --delay 80 "$@" || e2e_fail "keys $* in the menu failed"
+}
+
+# Mapped windows of the program, pop-up menus (which have no title of their own) included.
+e2e_mapped_count() { (timeout 10 xdotool search --onlyvisible --class '^pelorin$' 2>/dev/null || true) | wc -l; }
+
+e2e_press() {
+  e2e_pointer_to "$1" "$2"
+  timeout 10 xdotool mousedown 1 || e2e_fail "press at $1,$2 failed"
+}
+e2e_move() { e2e_pointer_to "$1" "$2"; }
+e2e_release() { timeout 10 xdotool mouseup 1 || e2e_fail "release failed"; }
+
+e2e_clipboard() {
+  timeout 5 xclip -o -selection clipboard -target UTF8_STRING || e2e_fail "the clipboard holds no text"
+}
+
+# xclip serves the text from the foreground (-quiet) until another client owns the clipboard.
+e2e_offer_clipboard() {
+  if [ -n "$E2E_CLIPBOARD_PID" ]; then kill "$E2E_CLIPBOARD_PID" 2>/dev/null || true; fi
+  printf '%s' "$1" | xclip -i -quiet -selection clipboard >/dev/null 2>&1 &
+  E2E_CLIPBOARD_PID=$!
+  for _ in $(seq 25); do
+    [ "$(timeout 5 xclip -o -selection clipboard -target UTF8_STRING 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  e2e_fail "the clipboard did not take the text"
+}
+
+e2e_measure() {
+  python3 "$E2E_HERE/pixels.py" "$@" || e2e_fail "measuring $2 ($1 $3) failed"
+}
+
+e2e_differing() {
+  local a="$E2E_TMP/differing-a.png" b="$E2E_TMP/differing-b.png" out
+  convert "$1" -crop "$2" +repage "$a" && convert "$3" -crop "$4" +repage "$b" ||
+    e2e_fail "cannot cut $2 of $1 or $4 of $3"
+  # compare prints the count on stderr and exits 1 when the pictures differ, 2 on trouble.
+  out=$(compare -metric AE "$a" "$b" null: 2>&1) || true
+  case "$out" in
+    ''|*[!0-9]*) e2e_fail "cannot compare $2 of $1 with $4 of $3: $out" ;;
+  esac
+  printf '%s\n' "$out"
+}
+
+e2e_wait_change() {
+  local reference=$1 region=$2 limit=${3:-5} shot
+  for _ in $(seq $((limit * 4))); do
+    E2E_SHOTS=$((E2E_SHOTS + 1))
+    shot="$E2E_TMP/shot-$E2E_SHOTS.png"
+    timeout 20 import -window root "$shot" || e2e_fail "screenshot failed"
+    if [ "$(e2e_differing "$reference" "$region" "$shot" "$region")" -gt 0 ]; then
+      printf '%s\n' "$shot"
+      return 0
+    fi
+    sleep 0.25
+  done
+  e2e_fail "region $region did not change within ${limit}s"
+}
+
+# The preview is the one rectangle of the background colour right of the poem browser and below the
+# tool row; the colour is read low in the middle of that area, where no text or picture lies at start.
+e2e_preview() {
+  local file=$1 x y w h left top width height probe box
+  read -r x y w h <<<"$(e2e_geometry "$2")"
+  left=$((x + 232)) top=$((y + 60)) width=$((w - 232)) height=$((h - 100))
+  probe=$(e2e_pixel "$file" $((left + width / 2)) $((top + height * 85 / 100)))
+  box=$(e2e_measure same "$file" "${width}x${height}+${left}+${top}" "$probe")
+  [ "$box" != none ] || e2e_fail "no preview found in $file"
+  printf '%s %s\n' "$probe" "$box"
 }

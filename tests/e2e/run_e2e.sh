@@ -7,6 +7,7 @@
 # Each check runs with DISPLAY, PELORIN_DIR, E2E_OUT, E2E_STATE and E2E_LIB set, in a process group
 # of its own, within E2E_CHECK_TIMEOUT seconds (default 120). Screenshots, the program's logs and
 # each check's output land in the output folder. Exit status 0 only when every check passed.
+# E2E_ONLY, a shell pattern, runs only the checks whose names match it (E2E_ONLY='30_*').
 set -euo pipefail
 
 usage() { echo "usage: $0 <program-folder> <output-folder>" >&2; exit 2; }
@@ -18,7 +19,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 [ -d "$1" ] || die "no program folder $1"
 PELORIN_DIR=$(cd "$1" && pwd)
 [ -x "$PELORIN_DIR/pelorin" ] || die "no executable $PELORIN_DIR/pelorin (build the target pelorin first)"
-for tool in Xvfb xdpyinfo xdotool import convert python3 timeout; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xclip import convert compare identify python3 timeout; do
   command -v "$tool" >/dev/null || die "$tool is missing (tools/install-deps.sh installs it)"
 done
 
@@ -108,8 +109,8 @@ run_check() {
   say "passed $name"
 }
 
-mapfile -t checks < <(find "$HERE/checks" -maxdepth 1 -name '*.sh' -type f | LC_ALL=C sort)
-[ "${#checks[@]}" -gt 0 ] || die "no checks in $HERE/checks"
+mapfile -t checks < <(find "$HERE/checks" -maxdepth 1 -name "${E2E_ONLY:-*}.sh" -type f | LC_ALL=C sort)
+[ "${#checks[@]}" -gt 0 ] || die "no checks${E2E_ONLY:+ named $E2E_ONLY} in $HERE/checks"
 
 start_xvfb
 export PELORIN_DIR E2E_OUT E2E_STATE E2E_LIB="$HERE/lib.sh"
