@@ -60,7 +60,7 @@ E2E_APP="$E2E_TMP/program"
 # horizontally and vertically), the bold and italic buttons, a point inside the text box.
 # shellcheck disable=SC2034  # the checks read them by name
 declare E2E_AT_MENU_FILE="22 10" E2E_AT_MENU_SETTINGS="62 10" E2E_AT_MENU_HELP="102 10" \
-  E2E_AT_HORIZONTAL="729 38" E2E_AT_VERTICAL="755 38" E2E_AT_BOLD="845 38" E2E_AT_ITALIC="871 38" \
+  E2E_AT_HORIZONTAL="718 40" E2E_AT_VERTICAL="752 40" E2E_AT_BOLD="827 40" E2E_AT_ITALIC="860 40" \
   E2E_AT_TEXTBOX="100 480"
 
 PELORIN_PID=""

@@ -56,13 +56,14 @@ read -r l6 _ <<<"${rows[6]}"; read -r l8 _ <<<"${rows[8]}"
 [ "$l8" -gt "$l6" ] || e2e_fail "the row after the selection is not two levels in"
 e2e_log "tree: 7 rows above the selection, groups at one indent, 唐 and 孟浩然 expanded"
 
-# The status bar: four panels of 80, 80, 80 and 100 pixels along the bottom, holding 唐, 五言绝句,
-# 孟浩然 and 春晓 centred, so the drawn widths rank 4 > 3 > 2 > 1 characters.
-bar_y=$((wy + wh - 19))
+# The status bar: 19 pixels high with four panels of 80, 80, 80 and 100 pixels at design, scaled by
+# 1280 / 1024 on this screen, holding 唐, 五言绝句, 孟浩然 and 春晓 centred, so the drawn widths
+# rank 4 > 3 > 2 > 1 characters.
+bar_y=$((wy + wh - 24))
 widths=()
 panel_left=$wx
-for width in 80 80 80 100; do
-  box=$(e2e_measure ink "$shot" "$((width - 8))x15+$((panel_left + 4))+$((bar_y + 2))" "$(e2e_pixel "$shot" $((panel_left + 4)) $((bar_y + 2)))")
+for width in 100 100 100 125; do
+  box=$(e2e_measure ink "$shot" "$((width - 8))x14+$((panel_left + 4))+$((bar_y + 5))" "$(e2e_pixel "$shot" $((panel_left + 4)) $((bar_y + 5)))")
   [ "$box" != none ] || e2e_fail "status panel at x=$panel_left is empty"
   read -r _ _ bw _ <<<"$box"
   widths+=("$bw")
