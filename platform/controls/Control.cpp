@@ -145,8 +145,6 @@ void TControl::ApplyGeometry() {
   }
 }
 
-void TControl::AdoptWidgetSize(int width, int height) { SetBounds(left_, top_, width, height); }
-
 TWinControl::~TWinControl() {
   // Children go first, newest first, while this widget still exists.
   while (!owned_.empty()) owned_.pop_back();
