@@ -17,8 +17,6 @@
 #include "platform/controls/Panel.h"
 #include "platform/controls/Splitter.h"
 #include "platform/controls/StatusBar.h"
-#include "platform/controls/Button.h"
-#include "platform/controls/Edit.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/TreeView.h"

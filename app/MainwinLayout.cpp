@@ -7,7 +7,6 @@
 #include "app/ControlFonts.h"
 #include "app/Mainwin.h"
 #include "platform/graphics/Color.h"
-#include "text/CanvasOut.h"
 
 namespace {
 

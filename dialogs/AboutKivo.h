@@ -3,7 +3,6 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/Button.h"
-#include "platform/controls/Edit.h"
 #include "platform/controls/Label.h"
 #include "platform/graphics/Image.h"
 #include "platform/shell/ShellExecute.h"

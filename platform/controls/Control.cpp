@@ -7,6 +7,14 @@
 
 #include "platform/controls/QtText.h"
 
+namespace {
+
+// Sums of edges from outside (window bounds in the settings file) can leave the int range:
+// they are done in 64 bits and held at its ends.
+int Clamped(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
 int MulDivRound(int v, int m, int d) {
   if (d == 0) return v;
   int64_t n = static_cast<int64_t>(v) * m;
@@ -111,8 +119,8 @@ const TFont* TControl::EffectiveFont() const {
 }
 
 void TControl::RecordAnchor() {
-  anchor_.Xc = left_ + width_ / 2;
-  anchor_.Yc = top_ + height_ / 2;
+  anchor_.Xc = Clamped(int64_t{left_} + width_ / 2);
+  anchor_.Yc = Clamped(int64_t{top_} + height_ / 2);
   anchor_.Pw0 = parent_ ? parent_->ClientWidth() : 0;
   anchor_.Ph0 = parent_ ? parent_->ClientHeight() : 0;
 }
@@ -128,7 +136,7 @@ void TControl::MoveByAnchor(int pw, int ph) {
 
 void TControl::ChangeScale(int m, int d) {
   int l = MulDivRound(left_, m, d), t = MulDivRound(top_, m, d);
-  int r = MulDivRound(left_ + width_, m, d), b = MulDivRound(top_ + height_, m, d);
+  int r = MulDivRound(Clamped(int64_t{left_} + width_), m, d), b = MulDivRound(Clamped(int64_t{top_} + height_), m, d);
   SetBounds(l, t, r - l, b - t);
 }
 
@@ -144,8 +152,6 @@ void TControl::ApplyGeometry() {
     widget_->setGeometry(left_, top_, std::max(width_, 0), std::max(height_, 0));
   }
 }
-
-void TControl::AdoptWidgetSize(int width, int height) { SetBounds(left_, top_, width, height); }
 
 TWinControl::~TWinControl() {
   // Children go first, newest first, while this widget still exists.
@@ -201,17 +207,20 @@ void TWinControl::Realign() {
   realigning_ = true;
   alignPending_ = false;
   TRect area = AlignRect();
-  int l = area.Left, t = area.Top, r = area.Right, b = area.Bottom;
+  // In 64 bits: a window's size from outside may be near the ends of the int range.
+  int64_t l = area.Left, t = area.Top, r = area.Right, b = area.Bottom;
   auto place = [&](TAlign which) {
     for (size_t i = 0; i < children_.size(); ++i) {
       TControl* c = children_[i];
       if (c->Align() != which || !c->Visible()) continue;
+      const int w = c->Width(), h = c->Height();
+      const int across = Clamped(std::max<int64_t>(r - l, 0)), down = Clamped(std::max<int64_t>(b - t, 0));
       switch (which) {
-        case TAlign::Top: c->SetBounds(l, t, std::max(r - l, 0), c->Height()); t += c->Height(); break;
-        case TAlign::Bottom: c->SetBounds(l, b - c->Height(), std::max(r - l, 0), c->Height()); b -= c->Height(); break;
-        case TAlign::Left: c->SetBounds(l, t, c->Width(), std::max(b - t, 0)); l += c->Width(); break;
-        case TAlign::Right: c->SetBounds(r - c->Width(), t, c->Width(), std::max(b - t, 0)); r -= c->Width(); break;
-        case TAlign::Client: c->SetBounds(l, t, std::max(r - l, 0), std::max(b - t, 0)); break;
+        case TAlign::Top: c->SetBounds(Clamped(l), Clamped(t), across, h); t += c->Height(); break;
+        case TAlign::Bottom: c->SetBounds(Clamped(l), Clamped(b - h), across, h); b -= c->Height(); break;
+        case TAlign::Left: c->SetBounds(Clamped(l), Clamped(t), w, down); l += c->Width(); break;
+        case TAlign::Right: c->SetBounds(Clamped(r - w), Clamped(t), w, down); r -= c->Width(); break;
+        case TAlign::Client: c->SetBounds(Clamped(l), Clamped(t), across, down); break;
         case TAlign::None: break;
       }
     }

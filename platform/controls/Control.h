@@ -112,8 +112,6 @@ class TControl {
   virtual void FirstShowing() {}
   // After a change of Align.
   virtual void AlignChanged() {}
-  // The widget's size was changed by the window system (a top-level form): adopt it.
-  void AdoptWidgetSize(int width, int height);
   // The window system showed or hid the widget: adopt the state without acting on the widget.
   void AdoptVisible(bool v);
 

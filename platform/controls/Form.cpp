@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/controls/Button.h"
 #include "platform/controls/FontControl.h"
@@ -168,9 +169,11 @@ void TForm::SetMenuBar(QWidget* bar) {
 }
 
 int TForm::ClientWidth() const { return Width(); }
-int TForm::ClientHeight() const { return std::max(Height() - MenuBarHeight(), 0); }
+int TForm::ClientHeight() const { return static_cast<int>(std::max<int64_t>(int64_t{Height()} - MenuBarHeight(), 0)); }
 void TForm::SetClientWidth(int w) { SetWidth(w); }
-void TForm::SetClientHeight(int h) { SetHeight(h + MenuBarHeight()); }
+void TForm::SetClientHeight(int h) {
+  SetHeight(static_cast<int>(std::min<int64_t>(int64_t{h} + MenuBarHeight(), INT32_MAX)));
+}
 
 void TForm::MenuBarChanged() {
   FormWindow* w = Window();

@@ -1,5 +1,7 @@
 #include "platform/controls/ImageList.h"
 
+#include <QPixmap>
+
 #include "platform/system/Exceptions.h"
 
 TImageList::TImageList(int width, int height) : width_(width), height_(height) {}

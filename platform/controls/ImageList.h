@@ -1,7 +1,6 @@
 #pragma once
 // A list of small pictures of one size, shown by tool buttons by their position in the list.
 #include <QIcon>
-#include <QPixmap>
 
 #include <string>
 #include <vector>

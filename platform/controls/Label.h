@@ -16,8 +16,6 @@ class TLabel : public TFontControl {
 
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor c);
-  // The hand cursor (true) or the arrow (false).
-  void SetHandCursor(bool hand) { SetCursor(hand ? TCursor::HandPoint : TCursor::Default); }
 
   std::function<void()> OnClick;
 

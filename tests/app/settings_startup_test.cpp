@@ -265,3 +265,25 @@ TEST_F(Settings, MaximisedWindowWritesItsStateAndBounds) {
   EXPECT_EQ(ini.ReadInteger("Form", "Width", -1), win->Width());
   EXPECT_EQ(ini.ReadInteger("Form", "Height", -1), win->Height());
 }
+
+TEST_F(Settings, BoundsAtTheEndsOfTheIntRangeAreKeptAndLaidOutWithoutWrapping) {
+  for (const int place : {INT32_MAX, INT32_MIN}) {
+    for (const int size : {INT32_MAX, INT32_MIN}) {
+      SCOPED_TRACE(std::to_string(place) + " " + std::to_string(size));
+      const std::string p = std::to_string(place), s = std::to_string(size);
+      WriteFile("Pelorin.ini", "[Form]\r\nLeft=" + p + "\r\nTop=" + p + "\r\nWidth=" + s + "\r\nHeight=" + s + "\r\n");
+      Start();
+      EXPECT_EQ(win->Left(), place);
+      EXPECT_EQ(win->Top(), place);
+      EXPECT_EQ(win->Width(), size);
+      EXPECT_EQ(win->Height(), size);
+      EXPECT_EQ(win->ClientHeight(), std::max<int64_t>(int64_t{size} - win->MenuBarHeight(), 0));
+      EXPECT_GE(win->ShowPanel->Width(), 0);
+      EXPECT_GE(win->ShowPanel->Height(), 0);
+      win->Show();  // a preview this large may report its font size out of range; nothing more
+      QCoreApplication::processEvents();
+      TearDown();
+      SetUp();
+    }
+  }
+}
