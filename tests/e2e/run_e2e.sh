@@ -68,15 +68,15 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$number_file" >"$E2E_OUT/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     number=$(tr -dc '0-9' <"$number_file")
     [ -n "$number" ] && break
     kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start: $(tail -n 5 "$E2E_OUT/xvfb.log")"
     sleep 0.1
   done
-  [ -n "$number" ] || die "Xvfb gave no display number within 10s"
+  [ -n "$number" ] || die "Xvfb gave no display number within 30s"
   export DISPLAY=":$number"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if xdpyinfo >/dev/null 2>&1; then
       say "Xvfb on $DISPLAY (pid $XVFB_PID), 1280x1024x24"
       return
