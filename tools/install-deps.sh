@@ -12,5 +12,6 @@ $SUDO apt-get install -y --no-install-recommends \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-wqy-zenhei fonts-arphic-uming fonts-dejavu-core fontconfig \
   xvfb xauth xdotool xclip x11-apps x11-utils imagemagick python3 \
-  libglib2.0-bin gsettings-desktop-schemas dbus
+  libglib2.0-bin gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data \
+  dbus xfconf libxfconf-0-3
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -72,23 +73,51 @@ void SetMate(const std::string& path) {
   settings.Set("picture-options", "centered");
 }
 
-void SetXfce(const std::string& path) {
-  const std::string channel = "xfce4-desktop";
-  int set = 0;
-  for (const auto& prop : Lines(Run("xfconf-query", {"-c", channel, "-l"}).output)) {
-    const std::string suffix = "/last-image";
-    if (prop.rfind("/backdrop/", 0) != 0 || prop.size() < suffix.size() ||
-        prop.compare(prop.size() - suffix.size(), suffix.size(), suffix) != 0) {
-      continue;
-    }
-    std::string style = prop.substr(0, prop.size() - suffix.size()) + "/image-style";
-    Run("xfconf-query", {"-c", channel, "-p", prop, "-n", "-t", "string", "-s", path});
-    Run("xfconf-query", {"-c", channel, "-p", style, "-n", "-t", "int", "-s", "1"});
-    std::vector<std::string> stored = Lines(Run("xfconf-query", {"-c", channel, "-p", prop}).output);
-    if (stored.empty() || stored.front() != path) throw std::runtime_error("xfconf-query: " + prop + " did not keep the new value");
-    ++set;
+// One xfconf channel through xfconf-query. A property that exists is set in the type it has, so
+// the desktop reads it as it wrote it; only a missing one is created, in the type given. Each
+// value is read back.
+class XfconfChannel {
+ public:
+  explicit XfconfChannel(std::string channel) : channel_(std::move(channel)) {
+    for (auto& prop : Lines(Run("xfconf-query", {"-c", channel_, "-l"}).output)) properties_.insert(std::move(prop));
   }
-  if (set == 0) throw std::runtime_error("xfconf-query: the desktop has no backdrop to set");
+  const std::set<std::string>& Properties() const { return properties_; }
+  void Set(const std::string& prop, const std::string& type, const std::string& value) {
+    std::vector<std::string> args{"-c", channel_, "-p", prop};
+    if (!properties_.count(prop)) args.insert(args.end(), {"-n", "-t", type});
+    args.insert(args.end(), {"-s", value});
+    Run("xfconf-query", args);
+    properties_.insert(prop);
+    std::string stored = Run("xfconf-query", {"-c", channel_, "-p", prop}).output;
+    if (!stored.empty() && stored.back() == '\n') stored.pop_back();
+    if (stored != value) throw std::runtime_error("xfconf-query: " + prop + " did not keep the new value");
+  }
+
+ private:
+  std::string channel_;
+  std::set<std::string> properties_;
+};
+
+// The desktop keeps a backdrop for each monitor and workspace
+// (/backdrop/screen0/monitor<name>/workspace<n>/last-image), older versions one for each monitor
+// (/backdrop/screen0/monitor<n>/image-path); beside the picture is its image-style, 1 centred.
+void SetXfce(const std::string& path) {
+  XfconfChannel channel("xfce4-desktop");
+  std::vector<std::string> pictures;
+  for (const auto& prop : channel.Properties()) {
+    const size_t leaf = prop.rfind('/') + 1;
+    if (prop.rfind("/backdrop/", 0) == 0 && (prop.compare(leaf, std::string::npos, "last-image") == 0 ||
+                                              prop.compare(leaf, std::string::npos, "image-path") == 0)) {
+      pictures.push_back(prop);
+    }
+  }
+  if (pictures.empty()) throw std::runtime_error("xfconf-query: the desktop has no backdrop to set");
+  std::set<std::string> backdrops;
+  for (const auto& prop : pictures) {
+    channel.Set(prop, "string", path);
+    backdrops.insert(prop.substr(0, prop.rfind('/')));
+  }
+  for (const auto& backdrop : backdrops) channel.Set(backdrop + "/image-style", "int", "1");
 }
 
 // The text between two quote characters, with the quote and the backslash escaped.

@@ -50,6 +50,20 @@ class ChildProcess {
   pid_t pid_ = -1;
 };
 
+// The first line a child writes to the pipe's reading end `fd` (without its newline), waiting
+// up to 20 s for each character; closes `fd`.
+inline std::string ReadLineAndClose(int fd) {
+  std::string line;
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, 20000) > 0) {
+    char c;
+    if (::read(fd, &c, 1) != 1 || c == '\n') break;
+    line.push_back(c);
+  }
+  ::close(fd);
+  return line;
+}
+
 // An X server of our own on a free display, without TCP; empty Display() when none started.
 // Like a desktop session's server it does not reset when its last client leaves (a reset
 // would drop the retained wallpaper between two steps of a test).
@@ -63,14 +77,7 @@ class XvfbServer {
                                                                      "tcp", "-noreset", "-screen", "0", geometry});
     ::close(fds[1]);
     // The server writes its display number once it accepts connections.
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (::poll(&p, 1, 20000) > 0) {
-      char c;
-      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number.push_back(c);
-    }
-    ::close(fds[0]);
+    std::string number = ReadLineAndClose(fds[0]);
     if (!number.empty()) display_ = ":" + number;
   }
   const std::string& Display() const { return display_; }

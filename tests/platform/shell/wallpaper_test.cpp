@@ -4,16 +4,21 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <vector>
 
 #include "platform/registry/Registry.h"
+#include "platform/shell/ProgramRun.h"
 #include "platform/shell/Wallpaper.h"
 #include "platform/shell/WindowsDirectory.h"
 #include "platform/system/Exceptions.h"
 #include "tests/platform/shell/ChildProcess.h"
 #include "tests/platform/shell/ScopedEnvironment.h"
+#include "tests/platform/shell/SessionBus.h"
 #include "tests/platform/shell/XRootWindow.h"
 
 namespace {
@@ -74,17 +79,187 @@ class WallpaperTest : public ::testing::Test {
   ScopedEnvironment env_;
 };
 
-TEST_F(WallpaperTest, GnomeTakesTheBitmapCentredThroughGSettings) {
+// The lines of one group of a GLib key file, without the group's header.
+std::vector<std::string> KeyfileGroup(const std::string& text, const std::string& group) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.front() == '[') {
+      inside = line == "[" + group + "]";
+    } else if (inside && !line.empty()) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// A desktop whose wallpaper lives in GSettings: the names that choose it, the settings path of
+// its schema and the lines its group holds afterwards (%u the bitmap's URI, %p its path).
+struct GSettingsDesktop {
+  const char* name;
+  const char* currentDesktop;
+  const char* session;
+  const char* group;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const GSettingsDesktop& desktop, std::ostream* os) { *os << desktop.name; }
+
+class GSettingsWallpaperTest : public WallpaperTest, public ::testing::WithParamInterface<GSettingsDesktop> {};
+
+TEST_P(GSettingsWallpaperTest, TakesTheBitmapCentredThroughGSettings) {
+  const GSettingsDesktop& desktop = GetParam();
   env_.Set("GSETTINGS_BACKEND", "keyfile");
-  env_.Set("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+  if (desktop.currentDesktop[0] != '\0') env_.Set("XDG_CURRENT_DESKTOP", desktop.currentDesktop);
+  if (desktop.session[0] != '\0') env_.Set("DESKTOP_SESSION", desktop.session);
   const std::string bitmap = InstallBitmap(Pattern(32, 16));
   ASSERT_EQ(FailureOf(SystemParametersInfoSetWallpaper), "");
   const std::string keyfile = ReadBytes(Temp("config") + "/glib-2.0/settings/keyfile");
-  EXPECT_NE(keyfile.find("[org/gnome/desktop/background]"), std::string::npos) << keyfile;
-  EXPECT_NE(keyfile.find("picture-uri='file://" + bitmap + "'"), std::string::npos) << keyfile;
-  EXPECT_NE(keyfile.find("picture-uri-dark='file://" + bitmap + "'"), std::string::npos) << keyfile;
-  EXPECT_NE(keyfile.find("picture-options='centered'"), std::string::npos) << keyfile;
+  std::vector<std::string> want;
+  for (std::string line : desktop.lines) {
+    if (size_t at = line.find("%u"); at != std::string::npos) line.replace(at, 2, "file://" + bitmap);
+    if (size_t at = line.find("%p"); at != std::string::npos) line.replace(at, 2, bitmap);
+    want.push_back(line);
+  }
+  std::vector<std::string> group = KeyfileGroup(keyfile, desktop.group);
+  std::sort(group.begin(), group.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(group, want) << keyfile;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, GSettingsWallpaperTest,
+    ::testing::Values(
+        GSettingsDesktop{"Gnome", "ubuntu:GNOME", "", "org/gnome/desktop/background",
+                         {"picture-uri='%u'", "picture-uri-dark='%u'", "picture-options='centered'"}},
+        GSettingsDesktop{"Mate", "MATE", "", "org/mate/desktop/background",
+                         {"picture-filename='%p'", "picture-options='centered'"}},
+        GSettingsDesktop{"Cinnamon", "X-Cinnamon", "", "org/cinnamon/desktop/background",
+                         {"picture-uri='%u'", "picture-options='centered'"}},
+        GSettingsDesktop{"CinnamonSession", "", "/usr/share/xsessions/cinnamon", "org/cinnamon/desktop/background",
+                         {"picture-uri='%u'", "picture-options='centered'"}}),
+    [](const ::testing::TestParamInfo<GSettingsDesktop>& info) { return std::string(info.param.name); });
+
+// One property of the xfce4-desktop channel: its path, the type xfconf-query gives it and the
+// value.
+struct XfconfProperty {
+  std::string path;
+  std::string type;
+  std::string value;
+};
+
+// An XFCE desktop's channel as the desktop leaves it (the properties the test creates) and
+// which properties setting the wallpaper adds; the pictures and styles of the backdrops must
+// name the bitmap, centred, and every other property must keep its type and value.
+struct XfceDesktop {
+  const char* name;
+  std::vector<XfconfProperty> channel;
+  std::vector<std::string> added;
+  const char* failure;
+};
+
+void PrintTo(const XfceDesktop& desktop, std::ostream* os) { *os << desktop.name; }
+
+// How dbus-send prints a property's variant: "int32 1", "string \"/x.bmp\"".
+std::string Printed(const XfconfProperty& p) {
+  if (p.type == "int") return "int32 " + p.value;
+  if (p.type == "bool") return "boolean " + p.value;
+  if (p.type == "double") return "double " + p.value;
+  return p.type + " \"" + p.value + "\"";
+}
+
+class XfceWallpaperTest : public WallpaperTest, public ::testing::WithParamInterface<XfceDesktop> {
+ protected:
+  // The property as xfconfd holds it, read through the bus; "" when it has none.
+  std::string Stored(const SessionBus& bus, const std::string& path) const {
+    std::string reply = bus.Call({"--dest=org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf.GetProperty",
+                                  "string:xfce4-desktop", "string:" + path});
+    size_t at = reply.find("variant");
+    if (at == std::string::npos) return "";
+    std::string text = reply.substr(reply.find_first_not_of(' ', at + 7));
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+  }
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> names;
+    std::istringstream in(RunProgram("xfconf-query", {"-c", "xfce4-desktop", "-l"}).output);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) names.push_back(line);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_P(XfceWallpaperTest, EveryBackdropTakesTheBitmapCentred) {
+  const XfceDesktop& desktop = GetParam();
+  const QString dbusDaemon = QStandardPaths::findExecutable("dbus-daemon");
+  ASSERT_FALSE(dbusDaemon.isEmpty()) << "dbus-daemon is not installed";
+  ASSERT_TRUE(ProgramAvailable("xfconf-query")) << "xfconf-query is not installed";
+  ASSERT_TRUE(ProgramAvailable("dbus-send")) << "dbus-send is not installed";
+  SessionBus bus(dbusDaemon.toStdString(), Temp("bus"));
+  ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start";
+  env_.Set("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+  env_.Set("XDG_CURRENT_DESKTOP", "XFCE");
+
+  for (const auto& p : desktop.channel) {
+    ProgramResult r = RunProgram("xfconf-query", {"-c", "xfce4-desktop", "-p", p.path, "-n", "-t", p.type, "-s", p.value});
+    ASSERT_TRUE(r.Succeeded()) << r.Describe("xfconf-query") << " " << p.path;
+    ASSERT_EQ(Stored(bus, p.path), Printed(p));
+  }
+  const std::string bitmap = InstallBitmap(Pattern(16, 16));
+  EXPECT_EQ(FailureOf(SystemParametersInfoSetWallpaper), desktop.failure);
+
+  std::vector<std::string> want(desktop.added);
+  for (const auto& p : desktop.channel) want.push_back(p.path);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Listed(), want);
+  for (const auto& path : want) {
+    XfconfProperty now{path, "", ""};
+    for (const auto& p : desktop.channel) {
+      if (p.path == path) now = p;
+    }
+    const std::string leaf = path.substr(path.rfind('/') + 1);
+    if (desktop.failure[0] == '\0' && (leaf == "last-image" || leaf == "image-path")) now = {path, "string", bitmap};
+    if (desktop.failure[0] == '\0' && leaf == "image-style") now = {path, "int", "1"};
+    EXPECT_EQ(Stored(bus, path), Printed(now)) << path;
+  }
+}
+
+// Image styles: 1 is centred, 5 zoomed.
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, XfceWallpaperTest,
+    ::testing::Values(
+        // A backdrop for every monitor and workspace; one workspace has no style yet.
+        XfceDesktop{"MonitorsAndWorkspaces",
+                    {{"/backdrop/screen0/monitorVirtual-1/workspace0/color-style", "int", "0"},
+                     {"/backdrop/screen0/monitorVirtual-1/workspace0/image-style", "int", "5"},
+                     {"/backdrop/screen0/monitorVirtual-1/workspace0/last-image", "string",
+                      "/usr/share/backgrounds/xfce/xfce-shapes.svg"},
+                     {"/backdrop/screen0/monitorVirtual-1/workspace1/image-style", "int", "5"},
+                     {"/backdrop/screen0/monitorVirtual-1/workspace1/last-image", "string",
+                      "/usr/share/backgrounds/xfce/xfce-shapes.svg"},
+                     {"/backdrop/screen0/monitorHDMI-1/workspace0/image-style", "int", "3"},
+                     {"/backdrop/screen0/monitorHDMI-1/workspace0/last-image", "string", "/home/user/Pictures/a b.png"},
+                     {"/backdrop/screen0/monitorHDMI-1/workspace1/last-image", "string", "/home/user/Pictures/c.png"},
+                     {"/backdrop/single-workspace-mode", "bool", "true"},
+                     {"/desktop-icons/style", "int", "2"}},
+                    {"/backdrop/screen0/monitorHDMI-1/workspace1/image-style"},
+                    ""},
+        // The layout of older desktops: one backdrop per monitor.
+        XfceDesktop{"OneBackdropPerMonitor",
+                    {{"/backdrop/screen0/monitor0/image-path", "string", "/usr/share/xfce4/backdrops/xfce-blue.jpg"},
+                     {"/backdrop/screen0/monitor0/image-show", "bool", "true"},
+                     {"/backdrop/screen0/monitor0/image-style", "int", "5"},
+                     {"/backdrop/screen0/monitor1/image-path", "string", "/usr/share/xfce4/backdrops/xfce-blue.jpg"}},
+                    {"/backdrop/screen0/monitor1/image-style"},
+                    ""},
+        XfceDesktop{"NoBackdrop",
+                    {{"/desktop-icons/style", "int", "2"}},
+                    {},
+                    "Unable to set the desktop wallpaper: xfconf-query: the desktop has no backdrop to set"}),
+    [](const ::testing::TestParamInfo<XfceDesktop>& info) { return std::string(info.param.name); });
 
 TEST_F(WallpaperTest, SettingsThatAreNotKeptAreAFailureNotASuccess) {
   // The memory backend accepts every value and forgets it when gsettings ends.
