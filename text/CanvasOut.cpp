@@ -68,8 +68,11 @@ void DrawLinesH(TCanvas& canvas, int x, int y, const std::vector<AnsiString>& li
 }
 
 void DrawLinesV(TCanvas& canvas, int x, int y, const std::vector<AnsiString>& lines, int spacing) {
+  // Both keep their coverage, so that the glyphs' smoothed edges blend with the target.
   TBitmap source;
   TBitmap turned;
+  source.KeepCoverage();
+  turned.KeepCoverage();
   source.Canvas().Font() = canvas.Font();
   SizeBitmapToTextH(source, lines, spacing);
   DrawLinesH(source.Canvas(), 0, 0, lines, spacing);
@@ -85,6 +88,14 @@ void DrawLinesV(TCanvas& canvas, int x, int y, const std::vector<AnsiString>& li
       const uint8_t* src = source.ScanLine(r);
       uint8_t* dst = first + static_cast<qsizetype>(across - 1 - r) * 3;
       for (int c = 0; c < along; ++c, src += 3, dst += stride) std::memcpy(dst, src, 3);
+    }
+    // The coverage turns with the pixels.
+    uint8_t* const firstCoverage = turned.Coverage().scanLine(0);
+    const qsizetype coverageStride = turned.Coverage().bytesPerLine();
+    for (int r = 0; r < across; ++r) {
+      const uint8_t* src = source.Coverage().constScanLine(r);
+      uint8_t* dst = firstCoverage + (across - 1 - r);
+      for (int c = 0; c < along; ++c, dst += coverageStride) *dst = src[c];
     }
   }
   turned.TransparentColor = turned.Canvas().Brush().Color;

@@ -32,6 +32,7 @@ void TBitmap::SetSize(int w, int h) {
     throw EOutOfResources(Format(u"Not enough storage for a bitmap of %s x %s pixels", {Number(w), Number(h)}));
   }
   QImage resized;
+  QImage resizedCoverage;
   if (w > 0 && h > 0) {
     resized = QImage(w, h, QImage::Format_BGR888);
     if (resized.isNull()) {
@@ -44,15 +45,41 @@ void TBitmap::SetSize(int w, int h) {
     for (int row = 0; row < keepHeight; ++row) {
       std::memcpy(resized.scanLine(row), image_.constScanLine(row), static_cast<size_t>(keepWidth) * 3);
     }
+    if (keepsCoverage_) {
+      resizedCoverage = QImage(w, h, QImage::Format_Alpha8);
+      if (resizedCoverage.isNull()) {
+        throw EOutOfResources(Format(u"Not enough storage for a bitmap of %s x %s pixels", {Number(w), Number(h)}));
+      }
+      pixels::FillCoverage(resizedCoverage, resizedCoverage.rect(), fill == clWhite ? 0 : 0xFF);
+      for (int row = 0; row < keepHeight; ++row) {
+        std::memcpy(resizedCoverage.scanLine(row), coverage_.constScanLine(row), static_cast<size_t>(keepWidth));
+      }
+    }
   }
-  image_ = std::move(resized);  // the canvas keeps pointing at image_
+  image_ = std::move(resized);  // the canvas keeps pointing at image_ and coverage_
+  coverage_ = std::move(resizedCoverage);
   width_ = w;
   height_ = h;
 }
 
 TCanvas& TBitmap::Canvas() {
-  if (!canvas_) canvas_ = std::make_unique<TCanvas>(&image_);
+  if (!canvas_) {
+    canvas_ = std::make_unique<TCanvas>(&image_);
+    if (keepsCoverage_) canvas_->AttachCoverage(&coverage_);
+  }
   return *canvas_;
+}
+
+void TBitmap::KeepCoverage() {
+  if (keepsCoverage_) return;
+  if (!image_.isNull()) {
+    QImage coverage(image_.size(), QImage::Format_Alpha8);
+    if (coverage.isNull()) throw EOutOfResources(u"Not enough storage for the coverage of a bitmap");
+    pixels::CoverageFromKey(image_, coverage, coverage.rect());
+    coverage_ = std::move(coverage);
+  }
+  keepsCoverage_ = true;
+  if (canvas_) canvas_->AttachCoverage(&coverage_);
 }
 
 uint8_t* TBitmap::ScanLine(int row) {

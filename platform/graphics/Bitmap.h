@@ -28,12 +28,21 @@ class TBitmap : public TGraphic {
   void SetSize(int w, int h);
   // The canvas, created on first use with a solid white brush.
   TCanvas& Canvas();
+  // From now on the bitmap keeps a coverage plane (see PixelOps.h), taken from the white key for
+  // the pixels it holds and kept in step by its canvas, so that smoothed glyph edges drawn on its
+  // white ground can be laid over another picture without a light fringe. Pixels written through
+  // ScanLine keep the coverage they had.
+  void KeepCoverage();
+  bool KeepsCoverage() const { return keepsCoverage_; }
+  const QImage& Coverage() const { return coverage_; }  // Format_Alpha8; null when not kept
+  QImage& Coverage() { return coverage_; }
   uint8_t* ScanLine(int row);  // 3 bytes per pixel, B G R; a row outside fails with ERangeError
   const uint8_t* ScanLine(int row) const;
   TColor TransparentColor = clWhite;
   bool Transparent = false;
   // Stretched into `dest`, clipped to the target; with Transparent set, pixels of exactly the
-  // transparent colour leave the target as it was.
+  // transparent colour leave the target as it was. (TCanvas::Draw of a bitmap that keeps its
+  // coverage blends by the coverage instead.)
   void Draw(QImage& target, const QRect& dest) const override;
 
   const QImage& Image() const { return image_; }  // platform layer only (Format_BGR888)
@@ -41,6 +50,8 @@ class TBitmap : public TGraphic {
 
  private:
   QImage image_;
+  QImage coverage_;
+  bool keepsCoverage_ = false;
   int width_ = 0;
   int height_ = 0;
   std::unique_ptr<TCanvas> canvas_;

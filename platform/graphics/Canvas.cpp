@@ -47,9 +47,15 @@ TRect TCanvas::ClipRect() const {
   return TRect{0, 0, target_->width(), target_->height()};
 }
 
+void TCanvas::FillWithBrush(const QRect& r) {
+  const TColor rgb = ColorToRGB(brush_.Color);
+  pixels::Fill(*target_, r, rgb);
+  if (coverage_) pixels::FillCoverage(*coverage_, r, rgb == clWhite ? 0 : 0xFF);
+}
+
 void TCanvas::FillRect(const TRect& r) {
   if (brush_.Style == TBrushStyle::Clear || !target_) return;
-  pixels::Fill(*target_, ToQRect(r), ColorToRGB(brush_.Color));
+  FillWithBrush(ToQRect(r));
   Changed();
 }
 
@@ -58,15 +64,25 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
   const QString s = ToQString(text);
   const TextLayout& layout = Layout();
   const int64_t width = layout.Width(s), height = layout.Height();
-  if (brush_.Style == TBrushStyle::Solid) {
-    pixels::Fill(*target_, pixels::Clip(x, y, width, height, target_->rect()), ColorToRGB(brush_.Color));
-  }
+  if (brush_.Style == TBrushStyle::Solid) FillWithBrush(pixels::Clip(x, y, width, height, target_->rect()));
   // Glyphs may reach a little beyond their box (italic overhang); a text whose widened box misses
   // the target is not drawn at all, which also keeps the glyph positions far from overflow.
-  const bool reaches = !pixels::Clip(x - height, y - height, width + 2 * height, 3 * height, target_->rect()).isEmpty();
-  if (!s.isEmpty() && reaches) {
-    QPainter painter(target_);
-    layout.Draw(painter, x, y, s);
+  const QRect reach = pixels::Clip(x - height, y - height, width + 2 * height, 3 * height, target_->rect());
+  if (!s.isEmpty() && !reach.isEmpty()) {
+    if (coverage_) {
+      // Drawn on a transparent sheet first, so that the edges' coverage is known.
+      QImage ink(reach.size(), QImage::Format_ARGB32_Premultiplied);
+      if (ink.isNull()) throw EOutOfResources(u"Not enough storage to draw a text");
+      ink.fill(0);
+      {
+        QPainter painter(&ink);
+        layout.Draw(painter, x - reach.left(), y - reach.top(), s);
+      }
+      pixels::CompositeInk(*target_, coverage_, reach.left(), reach.top(), ink, ColorToRGB(font_.Color()) == clWhite);
+    } else {
+      QPainter painter(target_);
+      layout.Draw(painter, x, y, s);
+    }
   }
   Changed();
 }
@@ -77,9 +93,16 @@ int TCanvas::TextHeight(const AnsiString&) { return Layout().Height(); }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   if (!target_) return;
-  std::optional<TColor> key;
-  if (bitmap.Transparent) key = ColorToRGB(bitmap.TransparentColor);
-  pixels::Blit(*target_, x, y, bitmap.Image(), key);
+  if (bitmap.Transparent && bitmap.KeepsCoverage()) {
+    pixels::BlendByCoverage(*target_, coverage_, x, y, bitmap.Image(), bitmap.Coverage());
+  } else {
+    std::optional<TColor> key;
+    if (bitmap.Transparent) key = ColorToRGB(bitmap.TransparentColor);
+    pixels::Blit(*target_, x, y, bitmap.Image(), key);
+    if (coverage_) {
+      pixels::CoverageFromKey(*target_, *coverage_, pixels::Clip(x, y, bitmap.Width(), bitmap.Height(), target_->rect()));
+    }
+  }
   Changed();
 }
 
@@ -88,5 +111,6 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
   const QRect dest = ToQRect(r);
   if (dest.isEmpty()) return;
   graphic.Draw(*target_, dest);
+  if (coverage_) pixels::CoverageFromKey(*target_, *coverage_, dest);
   Changed();
 }

@@ -42,6 +42,10 @@ class TCanvas {
   void StretchDraw(const TRect& r, const TGraphic& graphic);
 
   QImage* Target() const { return target_; }  // platform layer only
+  // Platform layer only: the target's coverage plane (PixelOps.h), kept in step by every drawing
+  // operation from now on; it must outlive the canvas and have the target's size. Fills with
+  // exact white lay the white ground again; text is drawn as ink blended by its coverage.
+  void AttachCoverage(QImage* coverage) { coverage_ = coverage; }
   // Runs after every drawing operation (the image control repaints through it).
   std::function<void()> OnChange;
 
@@ -49,7 +53,10 @@ class TCanvas {
   const TextLayout& Layout();  // the layout of the current font, rebuilt when the font changes
   void Changed();
 
+  void FillWithBrush(const QRect& r);
+
   QImage* target_;
+  QImage* coverage_ = nullptr;
   TFont font_;
   TBrush brush_;
   std::unique_ptr<TextLayout> layout_;

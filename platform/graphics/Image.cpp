@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PixelOps.h"
 #include "platform/system/Application.h"
 
 class TImage::Surface {
@@ -138,17 +139,22 @@ void TImage::View::PaintPicture(QPainter& p) {
 }
 
 void TImage::View::PaintSurface(QPainter& p, const QRect& exposed) {
-  const QImage& surface = owner->surface_->bitmap.Image();
+  const TBitmap& bitmap = owner->surface_->bitmap;
+  const QImage& surface = bitmap.Image();
   if (surface.isNull()) return;
+  // A surface that keeps its coverage blends its smoothed edges with what lies below.
+  const auto seeThrough = [&](const QRect& area) {
+    return bitmap.KeepsCoverage() ? pixels::PremultipliedCopy(surface, bitmap.Coverage(), area) : KeyedCopy(surface, area);
+  };
   if (owner->Stretch) {
-    const QImage shown = owner->Transparent ? KeyedCopy(surface, surface.rect()) : surface;
+    const QImage shown = owner->Transparent ? seeThrough(surface.rect()) : surface;
     p.drawImage(rect(), shown);
     return;
   }
   const QRect area = exposed.intersected(surface.rect()).intersected(rect());
   if (area.isEmpty()) return;
   if (owner->Transparent) {
-    p.drawImage(area.topLeft(), KeyedCopy(surface, area));
+    p.drawImage(area.topLeft(), seeThrough(area));
   } else {
     p.drawImage(area.topLeft(), surface, area);
   }
@@ -246,6 +252,7 @@ void TImage::ClearPicture() {
 TCanvas& TImage::Canvas() {
   if (!surface_) {
     auto surface = std::make_unique<Surface>();
+    if (Transparent) surface->bitmap.KeepCoverage();
     surface->bitmap.SetSize(std::max(Width(), 0), std::max(Height(), 0));
     TCanvas& canvas = surface->bitmap.Canvas();
     canvas.OnChange = [this] {

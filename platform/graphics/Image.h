@@ -35,6 +35,8 @@ class TImage : public TControl {
   TCanvas& Canvas();
   bool HasSurface() const;
   bool Stretch = false;
+  // Set before the first canvas request, a transparent surface also keeps the coverage of what is
+  // drawn on its white ground, and its smoothed edges blend with what lies below.
   bool Transparent = false;
   TPopupMenu* PopupMenu = nullptr;
   // Shows the picture and the surface again; call it after changing the picture's graphic in place.

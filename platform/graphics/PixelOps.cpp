@@ -22,6 +22,26 @@ uint32_t Argb(TColor rgb) {
   return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
+// Bytes per pixel of a target whose pixels hold blue, green, red in their first three bytes.
+int Stride(const QImage& img) { return Is24(img) ? 3 : 4; }
+
+uint8_t Over(int source, int beneath, int alpha) { return static_cast<uint8_t>(source + (beneath * (255 - alpha) + 127) / 255); }
+
+// Runs `draw` on the target, or, for a target of another format, on a 32-bit copy of `area` with
+// (x, y) moved along, which is then put back.
+template <typename Draw>
+void OnDirectFormat(QImage& target, const QRect& area, int x, int y, Draw draw) {
+  if (Is24(target) || Is32(target)) {
+    draw(target, x, y);
+    return;
+  }
+  QImage part = target.copy(area).convertToFormat(QImage::Format_ARGB32);
+  draw(part, x - area.left(), y - area.top());
+  QPainter p(&target);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(area.topLeft(), part);
+}
+
 }  // namespace
 
 QRect Clip(int64_t x, int64_t y, int64_t w, int64_t h, const QRect& bounds) {
@@ -106,6 +126,90 @@ void Blit(QImage& target, int x, int y, const QImage& source, std::optional<TCol
       }
     }
   }
+}
+
+void FillCoverage(QImage& coverage, const QRect& r, uint8_t value) {
+  const QRect area = r.intersected(coverage.rect());
+  for (int row = area.top(); row <= area.bottom(); ++row) {
+    std::memset(coverage.scanLine(row) + area.left(), value, static_cast<size_t>(area.width()));
+  }
+}
+
+void CoverageFromKey(const QImage& picture, QImage& coverage, const QRect& r) {
+  const QRect area = r.intersected(coverage.rect()).intersected(picture.rect());
+  if (area.isEmpty()) return;
+  const int stride = Stride(picture);
+  for (int row = area.top(); row <= area.bottom(); ++row) {
+    const uint8_t* src = picture.constScanLine(row) + area.left() * stride;
+    uint8_t* cov = coverage.scanLine(row) + area.left();
+    for (int i = 0; i < area.width(); ++i, src += stride) {
+      cov[i] = (src[0] == 0xFF && src[1] == 0xFF && src[2] == 0xFF) ? 0 : 0xFF;
+    }
+  }
+}
+
+void CompositeInk(QImage& target, QImage* coverage, int x, int y, const QImage& ink, bool erase) {
+  if (target.isNull() || ink.isNull()) return;
+  const QRect area = Clip(x, y, ink.width(), ink.height(), target.rect());
+  if (area.isEmpty()) return;
+  OnDirectFormat(target, area, x, y, [&](QImage& t, int tx, int ty) {
+    const int stride = Stride(t);
+    const QRect onT = Clip(tx, ty, ink.width(), ink.height(), t.rect());
+    for (int row = onT.top(); row <= onT.bottom(); ++row) {
+      const auto* src = reinterpret_cast<const uint32_t*>(ink.constScanLine(row - ty)) + (onT.left() - tx);
+      uint8_t* dst = t.scanLine(row) + onT.left() * stride;
+      uint8_t* cov = coverage ? coverage->scanLine(row - onT.top() + area.top()) + area.left() : nullptr;
+      for (int i = 0; i < onT.width(); ++i, dst += stride) {
+        const uint32_t s = src[i];
+        if (s == 0) continue;  // no ink here
+        const int a = static_cast<int>(s >> 24);
+        dst[0] = Over(static_cast<int>(s & 0xFF), dst[0], a);
+        dst[1] = Over(static_cast<int>((s >> 8) & 0xFF), dst[1], a);
+        dst[2] = Over(static_cast<int>((s >> 16) & 0xFF), dst[2], a);
+        if (stride == 4) dst[3] = 0xFF;
+        if (cov) cov[i] = Over(erase ? 0 : a, cov[i], a);
+      }
+    }
+  });
+}
+
+void BlendByCoverage(QImage& target, QImage* coverage, int x, int y, const QImage& source, const QImage& sourceCoverage) {
+  if (target.isNull() || source.isNull() || sourceCoverage.size() != source.size()) return;
+  const QRect area = Clip(x, y, source.width(), source.height(), target.rect());
+  if (area.isEmpty()) return;
+  OnDirectFormat(target, area, x, y, [&](QImage& t, int tx, int ty) {
+    const int stride = Stride(t);
+    const QRect onT = Clip(tx, ty, source.width(), source.height(), t.rect());
+    for (int row = onT.top(); row <= onT.bottom(); ++row) {
+      const uint8_t* src = source.constScanLine(row - ty) + (onT.left() - tx) * 3;
+      const uint8_t* srcCov = sourceCoverage.constScanLine(row - ty) + (onT.left() - tx);
+      uint8_t* dst = t.scanLine(row) + onT.left() * stride;
+      uint8_t* cov = coverage ? coverage->scanLine(row - onT.top() + area.top()) + area.left() : nullptr;
+      for (int i = 0; i < onT.width(); ++i, src += 3, dst += stride) {
+        const int a = srcCov[i];
+        if (a == 0) continue;
+        for (int ch = 0; ch < 3; ++ch) dst[ch] = Over(std::clamp(src[ch] + a - 255, 0, a), dst[ch], a);
+        if (stride == 4) dst[3] = 0xFF;
+        if (cov) cov[i] = Over(a, cov[i], a);
+      }
+    }
+  });
+}
+
+QImage PremultipliedCopy(const QImage& picture, const QImage& coverage, const QRect& area) {
+  QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return out;
+  for (int row = 0; row < area.height(); ++row) {
+    const uint8_t* src = picture.constScanLine(area.top() + row) + area.left() * 3;
+    const uint8_t* cov = coverage.constScanLine(area.top() + row) + area.left();
+    auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(row));
+    for (int col = 0; col < area.width(); ++col, src += 3) {
+      const int a = cov[col];
+      const auto channel = [&](int i) { return static_cast<uint32_t>(std::clamp(src[i] + a - 255, 0, a)); };
+      dst[col] = (static_cast<uint32_t>(a) << 24) | (channel(2) << 16) | (channel(1) << 8) | channel(0);
+    }
+  }
+  return out;
 }
 
 }  // namespace pixels

@@ -64,7 +64,8 @@ constexpr std::array<VerticalPunctuation, 41> kPunctuation{{
 }};
 static_assert(kPunctuation.size() <= 64, "the forms present are kept in one 64-bit mask");
 
-bool IsSingleByte(QChar c) { return c.unicode() < 0x80; }
+// By the character's length in the code page: the euro sign (byte 0x80) is a single byte too.
+bool IsSingleByte(QChar c) { return gbk::ByteLength(c.unicode()) == 1; }
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 // the text as Qt lays it out. A vertical face ("@" + face) draws the text as runs: every
 // double-byte character lies a quarter turn counter-clockwise in its cell (its advance wide, the
 // line height high), so that a clockwise turn of the whole drawing sets it upright in a column;
-// single-byte characters are drawn as they are. Marks with a vertical presentation form use it
+// single-byte characters (by their length in the code page, the euro sign included) are drawn as
+// they are. Marks with a vertical presentation form use it
 // where the face has one (turned like the rest); without it, brackets and dashes are drawn
 // unturned so that they turn with the column. The comma and the full stops are moved to the
 // top-right corner of their upright cell.

@@ -48,6 +48,11 @@ const Tables& tables() {
 
 }  // namespace
 
+int ByteLength(char16_t unit) {
+  if (unit < 0x80) return 1;
+  return tables().encode[unit] < 0x100 ? 1 : 2;  // 0 (none) becomes the single "?"
+}
+
 AnsiString FromUtf16(std::u16string_view text) {
   const auto& enc = tables().encode;
   AnsiString out;

@@ -22,6 +22,10 @@ std::string Utf16ToUtf8(std::u16string_view text);
 inline AnsiString FromUtf8(std::string_view utf8) { return FromUtf16(Utf8ToUtf16(utf8)); }
 inline std::string ToUtf8(std::string_view bytes) { return Utf16ToUtf8(ToUtf16(bytes)); }
 
+// The number of GBK bytes of one UTF-16 unit: 1 for the single-byte characters (ASCII and the
+// euro sign, byte 0x80) and for a unit GBK cannot represent (it becomes "?"), else 2.
+int ByteLength(char16_t unit);
+
 // True when the byte starts a double-byte GBK character.
 inline bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 

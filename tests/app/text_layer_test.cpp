@@ -258,3 +258,82 @@ TEST_F(TextLayer, FontListItemIsBlackOnWhiteWithoutHighlight) {
   EXPECT_EQ(FromQColor(drawn.Image().pixelColor(rect.Left - 1, rect.Top)), 0xC08040u);
   EXPECT_TRUE(HasDarkPixel(drawn.Image().copy(rect.Left + 2, rect.Top + 1, rect.Width() - 2, rect.Height() - 1)));
 }
+
+namespace {
+
+// Within `area`: pixels lighter in a channel than both the text colour and the plain colour
+// beneath, and pixels other than both that lie between them (the smoothed edges).
+struct Edges {
+  int lighter = 0, between = 0;
+};
+
+Edges EdgesOf(const QImage& image, const QRect& area, TColor text, TColor beneath) {
+  const QColor t = ToQColor(text), b = ToQColor(beneath);
+  const int hi[3] = {std::max(t.red(), b.red()), std::max(t.green(), b.green()), std::max(t.blue(), b.blue())};
+  const int lo[3] = {std::min(t.red(), b.red()), std::min(t.green(), b.green()), std::min(t.blue(), b.blue())};
+  Edges e;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int v[3] = {c.red(), c.green(), c.blue()};
+      if (v[0] > hi[0] || v[1] > hi[1] || v[2] > hi[2]) {
+        ++e.lighter;
+      } else if (c != t && c != b && v[0] >= lo[0] && v[1] >= lo[1] && v[2] >= lo[2]) {
+        ++e.between;
+      }
+    }
+  }
+  return e;
+}
+
+// The box of the pixels that differ from `plain`.
+QRect InkArea(const QImage& image, TColor plain) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (FromQColor(image.pixelColor(x, y)) != plain) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+}  // namespace
+
+TEST_F(TextLayer, TextEdgesBlendWithTheBackgroundInThePreviewAndTheSavedPicture) {
+  StartWithPoems();
+  win->Show();
+  Select(*win->FontSizeBox, "36");
+  const TColor background = ColorToRGB(win->PreViewPanel->Color());
+  ASSERT_NE(background, clWhite);
+  for (TColor text : {TColor{0x000000}, TColor{0x0000FF}}) {
+    for (bool vertical : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "colour " << text << (vertical ? " vertical" : " horizontal"));
+      win->FontColorPanel->SetColor(text);
+      (vertical ? win->HTextBtn : win->VTextBtn)->SetDown(true);
+      win->RefreshTextExecute();
+
+      // The preview, as the panel shows the layer over its background.
+      const QImage shown = win->PreViewPanel->Widget()->grab().toImage();
+      const QRect layer = QRect(win->TextImage->Left(), win->TextImage->Top(), win->TextImage->Width(),
+                                win->TextImage->Height()).intersected(shown.rect());
+      ASSERT_FALSE(layer.isEmpty());
+      const Edges preview = EdgesOf(shown, layer, text, background);
+      EXPECT_EQ(preview.lighter, 0) << "preview";
+      EXPECT_GT(preview.between, 0) << "preview";
+
+      // The saved picture.
+      const std::filesystem::path file = dir / "edges.bmp";
+      TestUi().fileAnswers.push_back(file.string());
+      win->SaveImageExecute();
+      const QImage saved(QString::fromStdString(file.string()), "BMP");
+      ASSERT_FALSE(saved.isNull());
+      const QRect block = InkArea(saved, background);
+      ASSERT_FALSE(block.isEmpty());
+      EXPECT_EQ(block.height() > block.width(), vertical);
+      const Edges full = EdgesOf(saved, block, text, background);
+      EXPECT_EQ(full.lighter, 0) << "saved";
+      EXPECT_GT(full.between, 0) << "saved";
+    }
+  }
+  EXPECT_TRUE(Messages().empty());
+}

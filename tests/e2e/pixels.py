@@ -12,6 +12,9 @@
                                                number of bands of rows (columns) holding another colour
     pixels.py slots IMAGE REGION COLOUR PITCH  the region cut into slices PITCH rows high, one line each:
                                                "left right" of the other colour in it, or "none"
+    pixels.py edges IMAGE REGION COLOUR TEXT   text of colour TEXT over the plain COLOUR: "lighter N
+                                               between M", N pixels lighter in a channel than both
+                                               colours, M pixels other than both and within them
 
 REGION is an ImageMagick geometry WxH+X+Y; COLOUR is "r,g,b". Boxes print as "X Y W H" in the
 image's own coordinates, or "none" when no pixel qualifies.
@@ -125,6 +128,21 @@ def main():
         for first in range(0, region.h - pitch + 1, pitch):
             cols = [col for row in inked[first:first + pitch] for col in row]
             print(f"{region.x + min(cols)} {region.x + max(cols)}" if cols else "none")
+    elif command == "edges":
+        c = colour(arg)
+        text = colour(sys.argv[5]) if len(sys.argv) > 5 else None
+        if text is None:
+            sys.exit("pixels.py: edges needs the text colour")
+        top = [max(a, b) for a, b in zip(c, text)]
+        low = [min(a, b) for a, b in zip(c, text)]
+        lighter = between = 0
+        for _, pixels in region.rows():
+            for p in pixels:
+                if any(v > t for v, t in zip(p, top)):
+                    lighter += 1
+                elif p != c and p != text and all(v >= m for v, m in zip(p, low)):
+                    between += 1
+        print(f"lighter {lighter} between {between}")
     else:
         sys.exit(f"pixels.py: unknown command {command!r}")
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,33 @@ void SetFont(TCanvas& c, const std::string& face, int points, TColor color = 0x2
   c.Font().SetColor(color);
 }
 
-// The horizontal drawing of the block on white at (0, 0), as the vertical drawing turns it.
+// The horizontal drawing of the block on white at (0, 0) with its coverage, as the vertical
+// drawing turns it.
 void HorizontalReference(TBitmap& ref, const TFont& font, const std::vector<AnsiString>& lines, int spacing) {
+  ref.KeepCoverage();
   ref.Canvas().Font() = font;
   SizeBitmapToTextH(ref, lines, spacing);
   DrawLinesH(ref.Canvas(), 0, 0, lines, spacing);
+}
+
+// A pixel drawn on white with coverage a (0 < a), laid over `beneath`: its premultiplied colour
+// (drawn + a - 255) plus what the coverage leaves of the pixel beneath, channel by channel.
+TColor Laid(TColor drawn, int a, TColor beneath) {
+  TColor out = 0;
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((drawn >> shift) & 0xFF), b = static_cast<int>((beneath >> shift) & 0xFF);
+    const int v = std::clamp(d + a - 255, 0, a) + (b * (255 - a) + 127) / 255;
+    out |= static_cast<TColor>(v) << shift;
+  }
+  return out;
+}
+
+// True when no channel of `c` is lighter than that channel of both `a` and `b`.
+bool NotLighterThanBoth(TColor c, TColor a, TColor b) {
+  for (int shift : {0, 8, 16}) {
+    if (((c >> shift) & 0xFF) > std::max((a >> shift) & 0xFF, (b >> shift) & 0xFF)) return false;
+  }
+  return true;
 }
 
 const std::vector<AnsiString> kPoem = Lines({"床前明月光，", "疑是地上霜。", "举头望明月，低头思故乡。"});
@@ -236,16 +259,23 @@ TEST(DrawLinesV, IsTheClockwiseTurnOfTheHorizontalDrawing) {
       for (int tx = 0; tx < target.Width(); ++tx) {
         // Target (x + across - 1 - r, y + c) comes from the horizontal pixel (c, r).
         const int r = k.x + across - 1 - tx, c = ty - k.y;
-        TColor expected = testpx::Pattern(tx, ty);
-        if (c >= 0 && c < along && r >= 0 && r < across && At(ref, c, r) != clWhite) {
-          expected = At(ref, c, r);
-          if (expected != k.color) ++edgePixels;
+        const TColor beneath = testpx::Pattern(tx, ty);
+        TColor expected = beneath;
+        const int a = (c >= 0 && c < along && r >= 0 && r < across) ? ref.Coverage().constScanLine(r)[c] : 0;
+        if (a == 0) {
+          if (c >= 0 && c < along && r >= 0 && r < across) {
+            ASSERT_EQ(At(ref, c, r), clWhite);
+          }
+        } else {
+          expected = Laid(At(ref, c, r), a, beneath);
+          if (a < 255) {
+            ++edgePixels;
+            ASSERT_TRUE(NotLighterThanBoth(At(target, tx, ty), k.color, beneath)) << k.face << " at " << tx << "," << ty;
+          }
         }
         ASSERT_EQ(At(target, tx, ty), expected) << k.face << " at " << tx << "," << ty;
       }
-    if (k.color != 0xFFFFFE) {  // between white and 0xFFFFFE there is no edge colour
-      EXPECT_GT(edgePixels, 0) << "the smoothed glyph edges are copied too";
-    }
+    EXPECT_GT(edgePixels, 0) << "the smoothed glyph edges blend with what lies beneath";
   }
 }
 

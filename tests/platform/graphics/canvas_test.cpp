@@ -201,3 +201,47 @@ TEST(Canvas, PositionsAtTheEndsOfThirtyTwoBitsDrawNothing) {
   }
   EXPECT_EQ(target.Image(), before);
 }
+
+TEST(Canvas, CoverageFollowsFillsTextAndTheWhiteGround) {
+  TBitmap b;
+  b.SetSize(20, 10);
+  testpx::Put(b, 1, 1, 0x123456);
+  b.KeepCoverage();  // taken from the white key for the pixels held
+  auto coverage = [&](int x, int y) { return int{b.Coverage().constScanLine(y)[x]}; };
+  EXPECT_EQ(coverage(1, 1), 255);
+  EXPECT_EQ(coverage(2, 1), 0);
+
+  Prepare(b, 120, 60, 40);  // grown on white: no coverage
+  EXPECT_EQ(coverage(1, 1), 255);
+  EXPECT_EQ(coverage(100, 50), 0);
+  TCanvas& c = b.Canvas();
+  c.Brush().Color = 0xFEFFFF;  // nearly white covers
+  c.FillRect(TRect{0, 0, 10, 10});
+  EXPECT_EQ(coverage(5, 5), 255);
+  c.Brush().Color = clWhite;  // white lays the ground again
+  c.FillRect(TRect{0, 0, 5, 10});
+  EXPECT_EQ(coverage(2, 5), 0);
+  EXPECT_EQ(coverage(7, 5), 255);
+
+  c.Brush().Style = TBrushStyle::Clear;
+  c.TextOut(20, 5, gbk::FromUtf8("永"));
+  int edges = 0, full = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 15; x < b.Width(); ++x) {
+      const int a = coverage(x, y);
+      // Black ink blended with white: every channel is 255 - coverage.
+      ASSERT_EQ(At(b, x, y), static_cast<TColor>((255 - a) * 0x010101)) << x << "," << y;
+      if (a == 255) ++full;
+      if (a > 0 && a < 255) ++edges;
+    }
+  EXPECT_GT(full, 0);
+  EXPECT_GT(edges, 0);
+
+  // Text in the white ground's own colour takes coverage away where it falls.
+  c.Font().SetColor(clWhite);
+  c.TextOut(20, 5, gbk::FromUtf8("永"));
+  int left = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 15; x < b.Width(); ++x) left += coverage(x, y) == 255 ? 1 : 0;
+  EXPECT_LT(left, full);
+}

@@ -54,12 +54,16 @@ TEST(VerticalFace, DoubleByteCharactersLieTurnedInTheirCell) {
 }
 
 TEST(VerticalFace, SingleByteCharactersAreDrawnAsTheyAre) {
-  TBitmap plain, vertical;
-  UseFace(plain, testpx::kHei, 120, 50);
-  UseFace(vertical, Vertical(testpx::kHei), 120, 50);
-  plain.Canvas().TextOut(3, 4, "Abc 12");
-  vertical.Canvas().TextOut(3, 4, "Abc 12");
-  EXPECT_EQ(plain.Image(), vertical.Image());
+  // Single bytes of the code page, not characters below 0x80: "€" is the one byte 0x80.
+  for (const char* utf8 : {"Abc 12", "€", "a€1"}) {
+    const AnsiString text = gbk::FromUtf8(utf8);
+    TBitmap plain, vertical;
+    UseFace(plain, testpx::kHei, 120, 50);
+    UseFace(vertical, Vertical(testpx::kHei), 120, 50);
+    plain.Canvas().TextOut(3, 4, text);
+    vertical.Canvas().TextOut(3, 4, text);
+    EXPECT_EQ(plain.Image(), vertical.Image()) << utf8;
+  }
 }
 
 TEST(VerticalFace, OneUnderlineAndOneBackgroundAcrossTheRun) {

@@ -30,3 +30,14 @@ TEST(Gbk, Utf8Conversions) {
   EXPECT_EQ(gbk::Utf16ToUtf8(u"不详\U0001F600"), "不详\xF0\x9F\x98\x80");
   EXPECT_EQ(gbk::ToUtf8(gbk::FromUtf8("唐诗")), "唐诗");
 }
+
+TEST(Gbk, ByteLengthOfOneUnit) {
+  const struct {
+    char16_t unit;
+    int bytes;
+  } cases[] = {{u'a', 1}, {u'\0', 1}, {u'\u20AC', 1}, {u'\u6625', 2}, {u'\uFF0C', 2}, {u'\u00E9', 2}, {u'\uAC00', 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(gbk::ByteLength(c.unit), c.bytes) << static_cast<int>(c.unit);
+    EXPECT_EQ(gbk::FromUtf16(std::u16string(1, c.unit)).size(), static_cast<size_t>(c.bytes)) << static_cast<int>(c.unit);
+  }
+}
