@@ -18,6 +18,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/FontControl.h"
 #include "platform/controls/QtText.h"
+#include "platform/controls/WindowPlacement.h"
 #include "platform/system/Application.h"
 
 // The top-level widget of a form: a client widget for the controls, below the menu bar if the
@@ -106,6 +107,11 @@ class FormWindow : public QWidget {
 };
 
 namespace {
+
+// The smallest usable window: room for the frame's buttons across, and below the menu bar a
+// strip of the client area.
+constexpr int kMinimumWindowWidth = 120;
+constexpr int kMinimumClientHeight = 20;
 
 // Pre-order over every control inside `root` (not `root` itself).
 template <class F>
@@ -250,14 +256,17 @@ void TForm::ApplyGeometry() {
     LayoutInside();
     return;
   }
-  w->move(Left(), Top());
-  int width = std::max(Width(), 0), height = std::max(Height(), 0);
+  // The window itself gets bounds the window system can show; the window's own bounds stay as
+  // set until the window system reports what it did.
+  const QRect real = FitWindowToScreens(Left(), Top(), Width(), Height(),
+                                        ScreenRoom(QSize(kMinimumWindowWidth, MenuBarHeight() + kMinimumClientHeight)));
+  w->move(real.topLeft());
   if (borderStyle_ == TBorderStyle::Sizeable) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    w->resize(width, height);
+    w->resize(real.size());
   } else {
-    w->setFixedSize(width, height);
+    w->setFixedSize(real.size());
   }
   LayoutInside();
 }

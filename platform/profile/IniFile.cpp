@@ -1,7 +1,9 @@
 #include "platform/profile/IniFile.h"
 
 #include <filesystem>
+#include <limits>
 
+#include "platform/files/FileLock.h"
 #include "platform/profile/ProfileText.h"
 #include "platform/profile/WholeFile.h"
 #include "platform/strings/WholeNumber.h"
@@ -9,8 +11,8 @@
 
 namespace {
 
-// Larger files are not settings files; they are neither parsed nor overwritten.
-constexpr size_t kMaxFileBytes = 16u << 20;
+// A file of any size is read (and so rewritten) as long as it can be held.
+constexpr size_t kMaxFileBytes = std::numeric_limits<size_t>::max();
 
 std::string FullPath(std::string path) {
   std::error_code ec;
@@ -57,6 +59,8 @@ bool TIniFile::SectionExists(const AnsiString& section) const {
 
 template <typename Edit>
 void TIniFile::Rewrite(Edit edit) {
+  // Another program writing the file meanwhile would have its change overwritten.
+  FileLock lock(path_);
   // A file that exists but cannot be read is not replaced: its other lines would be lost.
   WholeFileRead file = ReadWholeFile(path_, kMaxFileBytes);
   bool ok = file.status != WholeFileRead::Status::Unreadable;

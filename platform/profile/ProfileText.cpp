@@ -77,11 +77,24 @@ bool SameProfileName(std::string_view a, std::string_view b) {
 }
 
 ProfileText::ProfileText(std::string_view bytes) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    byteOrderMark_ = true;
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  bool sawBreak = false;
   while (!bytes.empty()) {
     size_t lf = bytes.find('\n');
     std::string_view line = bytes.substr(0, lf);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.emplace_back(line);
+    std::string_view end;
+    if (lf != std::string_view::npos) {
+      const bool cr = !line.empty() && line.back() == '\r';
+      if (cr) line.remove_suffix(1);
+      end = bytes.substr(line.size(), cr ? 2 : 1);
+      if (!sawBreak) newline_ = std::string(end);
+      sawBreak = true;
+    }
+    lines_.push_back({std::string(line), std::string(end)});
     if (lf == std::string_view::npos) break;
     bytes.remove_prefix(lf + 1);
   }
@@ -89,10 +102,10 @@ ProfileText::ProfileText(std::string_view bytes) {
 
 std::optional<ProfileText::SectionRange> ProfileText::FindSection(std::string_view section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
-    Line line = Classify(lines_[i]);
+    Line line = Classify(lines_[i].text);
     if (line.kind != LineKind::Section || !SameProfileName(line.name, section)) continue;
     size_t end = i + 1;
-    while (end < lines_.size() && Classify(lines_[end]).kind != LineKind::Section) ++end;
+    while (end < lines_.size() && Classify(lines_[end].text).kind != LineKind::Section) ++end;
     return SectionRange{i, end};
   }
   return std::nullopt;
@@ -104,7 +117,7 @@ std::optional<AnsiString> ProfileText::Value(std::string_view section, std::stri
   auto range = FindSection(section);
   if (!range) return std::nullopt;
   for (size_t i = range->header + 1; i < range->end; ++i) {
-    Line line = Classify(lines_[i]);
+    Line line = Classify(lines_[i].text);
     if (line.kind == LineKind::Key && SameProfileName(line.name, key)) {
       return AnsiString(Unquote(line.value));
     }
@@ -118,33 +131,34 @@ void ProfileText::SetValue(std::string_view section, std::string_view key, std::
   value = FirstLine(value);
   auto range = FindSection(section);
   if (!range) {
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(std::string(key) + "=" + std::string(value));
+    lines_.push_back(NewLine("[" + std::string(section) + "]"));
+    lines_.push_back(NewLine(std::string(key) + "=" + std::string(value)));
     return;
   }
   size_t insertAt = range->header + 1;
   for (size_t i = range->header + 1; i < range->end; ++i) {
-    Line line = Classify(lines_[i]);
+    Line line = Classify(lines_[i].text);
     if (line.kind != LineKind::Key) continue;
     if (SameProfileName(line.name, key)) {
-      lines_[i] = std::string(line.name) + "=" + std::string(value);
+      lines_[i].text = std::string(line.name) + "=" + std::string(value);
       return;
     }
     insertAt = i + 1;
   }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::string(key) + "=" + std::string(value));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), NewLine(std::string(key) + "=" + std::string(value)));
 }
 
 void ProfileText::AddSection(std::string_view section) {
   section = FirstLine(section);
-  if (!HasSection(section)) lines_.push_back("[" + std::string(section) + "]");
+  if (!HasSection(section)) lines_.push_back(NewLine("[" + std::string(section) + "]"));
 }
 
 std::string ProfileText::Bytes() const {
-  std::string out;
-  for (const auto& line : lines_) {
-    out += line;
-    out += "\r\n";
+  std::string out = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    out += lines_[i].text;
+    // A last line without a break gets one when lines now follow it.
+    out += lines_[i].end.empty() && i + 1 < lines_.size() ? newline_ : lines_[i].end;
   }
   return out;
 }

@@ -10,7 +10,8 @@
 
 class ProfileText {
  public:
-  // Splits at LF; a CR before the LF belongs to the line break.
+  // Splits at LF; a CR before the LF belongs to the line break. A UTF-8 byte-order mark at the
+  // start is no part of the first line.
   explicit ProfileText(std::string_view bytes);
 
   // The value of the first matching key in the first matching section: the text after the
@@ -26,7 +27,9 @@ class ProfileText {
   // Adds an empty section at the end unless one of that name exists.
   void AddSection(std::string_view section);
 
-  // Every line followed by CR LF.
+  // The text again: the byte-order mark if it had one, every line that no edit touched byte for
+  // byte with its own line break, an edited line with its line break, and each new line with
+  // the text's first kind of line break (CR LF when it has none).
   std::string Bytes() const;
 
  private:
@@ -34,9 +37,16 @@ class ProfileText {
     size_t header;  // index of the header line
     size_t end;     // one past its last line
   };
+  struct TextLine {
+    std::string text;
+    std::string end;  // its line break; empty only for a last line without one
+  };
   std::optional<SectionRange> FindSection(std::string_view section) const;
+  TextLine NewLine(std::string text) const { return {std::move(text), newline_}; }
 
-  std::vector<std::string> lines_;
+  std::vector<TextLine> lines_;
+  bool byteOrderMark_ = false;
+  std::string newline_ = "\r\n";
 };
 
 // Section and key names compare equal when their decoded texts are equal ignoring case.

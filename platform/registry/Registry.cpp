@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/profile/IniFile.h"
 #include "platform/profile/ProfileText.h"
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr const char* kDesktopKey = "Control Panel\\Desktop";
-constexpr size_t kMaxStoreBytes = 16u << 20;
+constexpr size_t kMaxStoreBytes = std::numeric_limits<size_t>::max();
 
 std::string WithoutOuterSeparators(std::string path) {
   while (!path.empty() && path.front() == '\\') path.erase(path.begin());

@@ -287,3 +287,41 @@ TEST_F(Settings, BoundsAtTheEndsOfTheIntRangeAreKeptAndLaidOutWithoutWrapping) {
     }
   }
 }
+
+TEST_F(Settings, BoundsNoScreenCanShowOpenAVisibleWindowWhoseCloseWritesBoundsThatHold) {
+  const std::string cases[][4] = {{"30", "30", "0", "0"},
+                                  {"30", "30", "-800", "-600"},
+                                  {"-2147483648", "-2147483648", "-2147483648", "-2147483648"},
+                                  {"30", "30", "2147483647", "2147483647"},
+                                  {"30", "30", "100000", "100000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0] + " " + c[2]);
+    WriteFile("Pelorin.ini", "[Form]\r\nLeft=" + c[0] + "\r\nTop=" + c[1] + "\r\nWidth=" + c[2] + "\r\nHeight=" + c[3] + "\r\n");
+    Start();
+    win->Show();
+    QCoreApplication::processEvents();
+    const QRect shown = win->Widget()->geometry();
+    EXPECT_GT(shown.width(), win->MenuBarHeight());
+    EXPECT_GT(shown.height(), win->MenuBarHeight());
+    win->WriteIniExecute();
+    TIniFile ini((dir / "Pelorin.ini").string());
+    const int l = ini.ReadInteger("Form", "Left", -1), t = ini.ReadInteger("Form", "Top", -1);
+    const int w = ini.ReadInteger("Form", "Width", -1), h = ini.ReadInteger("Form", "Height", -1);
+    EXPECT_EQ(w, shown.width());
+    EXPECT_EQ(h, shown.height());
+    TearDown();
+    SetUp();
+    // The next start opens the window just where and as large as it closed.
+    WriteFile("Pelorin.ini", "[Form]\r\nLeft=" + std::to_string(l) + "\r\nTop=" + std::to_string(t) +
+                                 "\r\nWidth=" + std::to_string(w) + "\r\nHeight=" + std::to_string(h) + "\r\n");
+    Start();
+    win->Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win->Left(), l);
+    EXPECT_EQ(win->Top(), t);
+    EXPECT_EQ(win->Width(), w);
+    EXPECT_EQ(win->Height(), h);
+    TearDown();
+    SetUp();
+  }
+}

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes small seed files for the picture fuzz targets into <out>/{bmp,ico,jpeg,emf,wmf}."""
+"""Writes small seed files for the fuzz targets into <out>/{bmp,ico,jpeg,emf,wmf,ini}."""
 import os
 import struct
 import subprocess
@@ -230,3 +230,11 @@ put("wmf", "bitmap.wmf", wmf([
     (0x001E, b""), (0x0127, struct.pack("<h", -1)),
 ]))
 put("wmf", "plain.wmf", wmf([(0x020C, struct.pack("<hh", 50, 100)), (0x041B, wrect(0, 0, 50, 25))], placeable=False))
+
+# --- settings files: "section\0key\0value\0" and the file ----------------------------------
+settings = ("[Form]\r\nLeft=30\r\nTop=30\r\nWidth=800\r\nHeight=600\r\nWinState=0\r\n[BackGround]\r\n"
+            "Color=-2147483647\r\n[Font]\r\nColor=-2147483630\r\nName=\u5b8b\u4f53\r\nSize=20\r\n").encode("gbk")
+put("ini", "settings.ini", b"Font\0Size\0" + b"24\0" + settings)
+put("ini", "lf-bom.ini", b"form\0TOP\0$20\0\xef\xbb\xbf; comment\n[form]\nleft = 0x20 \nTop='5'\n\n[Other]\nX")
+put("ini", "gbk-names.ini", "\u5b57\u4f53\0\u540d\0\u5b8b\u4f53\0[\u5b57\u4f53]\r\n\u540d=1\r\n".encode("gbk"))
+put("ini", "odd.ini", b"A]\0=\0\"q\"\0[A]]\r\n=x\r\n;k=v\r\n\rK\r=\"v\"\r\r\n[\r\n")

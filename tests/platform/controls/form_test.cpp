@@ -3,8 +3,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
+
+#include <climits>
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Form.h"
@@ -156,6 +160,33 @@ TEST(FormBounds, BoundsReadBackAndSetAgainDoNotDrift) {
   EXPECT_EQ(form.Height(), h);
   EXPECT_EQ(form.WindowState(), TWindowState::Normal);
   form.Hide();
+}
+
+TEST(FormBounds, BoundsNoScreenCanShowGiveAWindowThatCanBeSeenAndClosed) {
+  const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+  struct Case {
+    int l, t, w, h;
+  } cases[] = {{30, 30, 0, 0}, {30, 30, -400, -300}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+               {30, 30, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, 100000, 100000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.l) + " " + std::to_string(c.w));
+    TForm form;
+    form.SetBounds(c.l, c.t, c.w, c.h);
+    EXPECT_EQ(form.Width(), c.w);  // kept until the window is shown
+    form.Show();
+    QCoreApplication::processEvents();
+    const QRect real = form.Widget()->geometry();
+    EXPECT_GE(real.width(), 100);
+    EXPECT_GE(real.height(), 10);
+    EXPECT_LE(real.width(), desktop.width());
+    EXPECT_LE(real.height(), desktop.height());
+    EXPECT_TRUE(desktop.intersects(real)) << real.x() << "," << real.y();
+    // The window now has the bounds it shows, and keeps them.
+    EXPECT_EQ(form.Width(), real.width());
+    EXPECT_EQ(form.Height(), real.height());
+    form.Close();
+    EXPECT_FALSE(form.Widget()->isVisible());
+  }
 }
 
 TEST(FormBounds, TheWindowSystemsMovesAndResizesAreTakenOver) {

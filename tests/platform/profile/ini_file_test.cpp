@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/profile/IniFile.h"
 #include "platform/system/Exceptions.h"
@@ -73,12 +75,13 @@ TEST_F(IniFileTest, EachWriteIsInTheFileWhenItReturns) {
 }
 
 TEST_F(IniFileTest, CommentsBlankAndUnknownLinesSurviveAWrite) {
+  // Every other line stays byte for byte, its line break included; new lines take the file's.
   TIniFile ini = With("; settings\n[Form]\n; the window\nLeft=1\nno equals sign here\n\n[Other]\nX=1\n");
   ini.WriteInteger("Form", "Top", 2);
   ini.WriteInteger("Third", "A", 3);
   EXPECT_EQ(ReadBytes(Path()),
-            "; settings\r\n[Form]\r\n; the window\r\nLeft=1\r\nTop=2\r\nno equals sign here\r\n\r\n"
-            "[Other]\r\nX=1\r\n[Third]\r\nA=3\r\n");
+            "; settings\n[Form]\n; the window\nLeft=1\nTop=2\nno equals sign here\n\n"
+            "[Other]\nX=1\n[Third]\nA=3\n");
 }
 
 TEST_F(IniFileTest, ANewKeyGoesAfterTheLastKeyOfItsSectionBeforeTheBlankLines) {
@@ -97,7 +100,7 @@ TEST_F(IniFileTest, AKeyInASectionWithoutKeysGoesRightAfterItsHeader) {
 TEST_F(IniFileTest, AnExistingValueIsReplacedWhereItStands) {
   TIniFile ini = With("[Form]\nLeft = 1 \nTop=2\n[Font]\nLeft=3");
   ini.WriteInteger("Form", "Left", 9);
-  EXPECT_EQ(ReadBytes(Path()), "[Form]\r\nLeft=9\r\nTop=2\r\n[Font]\r\nLeft=3\r\n");
+  EXPECT_EQ(ReadBytes(Path()), "[Form]\nLeft=9\nTop=2\n[Font]\nLeft=3");
 }
 
 TEST_F(IniFileTest, SectionsAndKeysAreFoundIgnoringCase) {
@@ -264,6 +267,63 @@ TEST_F(IniFileTest, AWriteThroughASymbolicLinkReplacesItsTarget) {
   TIniFile(Path()).WriteInteger("A", "B", 2);
   EXPECT_TRUE(std::filesystem::is_symlink(Path()));
   EXPECT_EQ(ReadBytes(Path("real.ini")), "[A]\r\nB=2\r\n");
+}
+
+TEST_F(IniFileTest, ASymbolicLinkIsFollowedAndEveryOtherLineKeptByteForByte) {
+  // Line breaks of every kind, and a last line without one.
+  const std::string old = "; LF\n[A]\nB=1\r\n; CR LF\r\nC=2\n; lone CR\r inside\n[D]\nE=3";
+  std::filesystem::create_directory(Path("settings"));
+  WriteBytes(Path("settings/real.ini"), old);
+  ASSERT_EQ(::chmod(Path("settings/real.ini").c_str(), 0640), 0);
+  std::filesystem::create_symlink("settings/real.ini", Path());
+  TIniFile ini(Path());
+  ini.WriteInteger("A", "B", 7);
+  ini.WriteInteger("D", "F", 8);
+  ini.WriteInteger("G", "H", 9);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+  EXPECT_EQ(ReadBytes(Path("settings/real.ini")),
+            "; LF\n[A]\nB=7\r\n; CR LF\r\nC=2\n; lone CR\r inside\n[D]\nE=3\nF=8\n[G]\nH=9\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("settings/real.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(QDir(dir_.filePath("settings")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"real.ini"});
+}
+
+TEST_F(IniFileTest, AByteOrderMarkIsSkippedOnReadAndKeptOnWrite) {
+  TIniFile ini = With("\xEF\xBB\xBF[Form]\r\nLeft=5\r\n");
+  EXPECT_EQ(ini.ReadInteger("Form", "Left", 30), 5);
+  EXPECT_TRUE(ini.SectionExists("Form"));
+  ini.WriteInteger("Form", "Left", 6);
+  ini.WriteInteger("Form", "Top", 7);
+  EXPECT_EQ(ReadBytes(Path()), "\xEF\xBB\xBF[Form]\r\nLeft=6\r\nTop=7\r\n");
+}
+
+TEST_F(IniFileTest, AFileOfAnySizeIsReadAndRewritten) {
+  const std::string comment = "; " + std::string((17u << 20), 'x') + "\r\n";
+  TIniFile ini = With(comment + "[Form]\r\nLeft=5\r\n");
+  EXPECT_EQ(ini.ReadInteger("Form", "Left", 30), 5);
+  ini.WriteInteger("Form", "Left", 6);
+  EXPECT_EQ(ReadBytes(Path()), comment + "[Form]\r\nLeft=6\r\n");
+}
+
+TEST_F(IniFileTest, WritesFromProgramsClosingAtOnceLoseNoKey) {
+  // Each writer edits the file as its own program would, through its own TIniFile.
+  constexpr int kWriters = 6, kKeys = 15;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([this, w] {
+      TIniFile ini(Path());
+      for (int k = 0; k < kKeys; ++k) ini.WriteInteger("Form", "K" + std::to_string(w) + "_" + std::to_string(k), k);
+    });
+  }
+  for (auto& t : writers) t.join();
+  TIniFile ini(Path());
+  for (int w = 0; w < kWriters; ++w) {
+    for (int k = 0; k < kKeys; ++k) {
+      EXPECT_EQ(ini.ReadInteger("Form", "K" + std::to_string(w) + "_" + std::to_string(k), -1), k) << w << " " << k;
+    }
+  }
 }
 
 TEST_F(IniFileTest, AReplacedFileKeepsItsPermissions) {
