@@ -1,5 +1,8 @@
 #include "platform/controls/Form.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QChildEvent>
@@ -346,7 +349,13 @@ void TForm::PlaceForShowing() {
     w = main->Width();
     h = main->Height();
   }
-  SetBounds(l + (w - Width()) / 2, t + (h - Height()) / 2, Width(), Height());
+  // In 64 bits: the main form's bounds come from the settings file and may lie at the ends of
+  // the int range.
+  auto centre = [](int start, int outer, int inner) {
+    const int64_t c = int64_t{start} + (int64_t{outer} - inner) / 2;
+    return static_cast<int>(std::clamp<int64_t>(c, INT_MIN, INT_MAX));
+  };
+  SetBounds(centre(l, w, Width()), centre(t, h, Height()), Width(), Height());
 }
 
 void TForm::Close() { Window()->close(); }

@@ -142,6 +142,24 @@ TEST(FormPlace, CentredOnTheScreenOrOverTheMainFormWhenShown) {
   dialog.Hide();
 }
 
+// A main form whose bounds came from the settings file at the ends of the int range: the centre
+// over it is worked out without overflow.
+TEST(FormPlace, CentringOverAMainFormAtTheEndsOfTheIntRangeStaysInRange) {
+  TForm main;
+  main.SetBounds(INT_MIN, INT_MAX, INT_MIN, INT_MIN);
+  TForm dialog;
+  dialog.SetBounds(0, 0, 224, 150);
+  dialog.SetBorderStyle(TBorderStyle::ToolWindow);
+  dialog.SetPosition(TPosition::MainFormCenter);
+  dialog.MainForm = &main;
+  dialog.Show();
+  // The window system is given a window on the screen (the sanitizer build catches an overflow).
+  const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+  EXPECT_TRUE(screen.intersects(dialog.Widget()->geometry()));
+  EXPECT_EQ(dialog.Width(), 224);
+  dialog.Hide();
+}
+
 TEST(FormBounds, BoundsReadBackAndSetAgainDoNotDrift) {
   TForm form;
   form.SetBounds(30, 30, 800, 600);
