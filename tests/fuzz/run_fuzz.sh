@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${FUZZ_OUT:-$root/build-fuzz}
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-bmp ico jpeg emf wmf}
+targets=${*:-bmp ico jpeg emf wmf xml}
 cxx=${CXX:-clang++}
 flags="-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
        -I$root $(pkg-config --cflags Qt6Gui Qt6Widgets libxml-2.0)"
