@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -33,20 +34,24 @@ WideString Utf8Reason(std::string_view text) {
 }
 
 // The open file, read in large blocks (the parser asks for a few kilobytes at a time); the
-// first block also tells the encoding.
+// first block also tells the encoding. Only a regular file is read: a FIFO would block the
+// opening or the reading, a device such as /dev/zero never ends. The file is opened without
+// blocking and then checked, so that a link is judged by what it leads to.
 class Source {
  public:
-  explicit Source(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), block_(kBlock) {
-    if (fd_ < 0) throw Failure(path, errno);
+  explicit Source(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)), block_(kBlock) {
+    if (fd_ < 0) throw Failure(path, std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      const char* reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
       ::close(fd_);
-      throw Failure(path, EISDIR);
+      throw Failure(path, reason);
     }
     if (!Refill()) {
       const int error = readErrno_;
       ::close(fd_);
-      throw Failure(path, error);
+      throw Failure(path, std::strerror(error));
     }
   }
   ~Source() { ::close(fd_); }
@@ -55,14 +60,17 @@ class Source {
 
   std::string_view Head() const { return {block_.data(), std::min<std::size_t>(end_, 4096)}; }
   int ReadErrno() const { return readErrno_; }
+  int Descriptor() const { return fd_; }
+  // Bytes read from the file so far: the parser has met nothing beyond them.
+  std::uint64_t BytesRead() const { return bytesRead_; }
 
   static int ReadCallback(void* self, char* buffer, int len) { return static_cast<Source*>(self)->Serve(buffer, len); }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-  static EDOMParseError Failure(const std::string& path, int error) {
-    return EDOMParseError(gbk::Utf8ToUtf16("Cannot open file \"" + path + "\": " + std::strerror(error)) + u"\r\nLine: 0\r\n");
+  static EDOMParseError Failure(const std::string& path, const char* reason) {
+    return EDOMParseError(gbk::Utf8ToUtf16("Cannot open file \"" + path + "\": " + reason) + u"\r\nLine: 0\r\n");
   }
 
   int Serve(char* buffer, int len) {
@@ -79,6 +87,7 @@ class Source {
       const ssize_t n = ::read(fd_, block_.data(), block_.size());
       if (n >= 0) {
         end_ = static_cast<std::size_t>(n);
+        bytesRead_ += end_;
         return true;
       }
       if (errno != EINTR) {
@@ -91,6 +100,7 @@ class Source {
   int fd_;
   std::vector<char> block_;
   std::size_t pos_ = 0, end_ = 0;
+  std::uint64_t bytesRead_ = 0;
   int readErrno_ = 0;
 };
 
@@ -174,13 +184,27 @@ void Record(Session& s, xmlErrorPtr error, int line) {
 }
 
 // Errors of a parser context: the fatal ones and namespace errors make a document unusable;
-// the rest (an entity not declared in a DTD that is never read, say) do not.
+// warnings (a relative namespace URI, say) and the other errors (an entity not declared in a
+// DTD that is never read) do not.
+bool FailsTheLoad(const xmlError& error) {
+  return error.level == XML_ERR_FATAL || (error.domain == XML_FROM_NAMESPACE && error.level >= XML_ERR_ERROR);
+}
+
 void OnParserError(void* ctx, xmlErrorPtr error) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
   auto* s = ctxt ? static_cast<Session*>(ctxt->_private) : nullptr;
-  if (!s || !error || (error->level != XML_ERR_FATAL && error->domain != XML_FROM_NAMESPACE)) return;
+  if (!s || !error || !FailsTheLoad(*error)) return;
   // An error inside a declared entity's content counts at the line of the reference.
   Record(*s, error, ctxt == s->ctxt ? error->line : xmlSAX2GetLineNumber(s->ctxt));
+  // Only the first error is reported, and going on after it can cost a lot: the parser
+  // recovers from some errors and reports them again and again (a comment full of "--" gives
+  // one report per pair, each costing as much as the comment so far). Stopping a context made
+  // for a declared entity's content fails that entity, an error in the context around it,
+  // which stops that one in turn. The error's own number stays: the context around reads it
+  // to tell an entity loop, which ends the whole parse at once, from other errors.
+  const int number = ctxt->errNo;
+  xmlStopParser(ctxt);
+  ctxt->errNo = number;
 }
 
 // Errors raised without a parser context: failed conversions of the file's encoding.
@@ -260,7 +284,8 @@ std::shared_ptr<const XmlNodeStore> ParseXmlFile(const std::string& path) {
   if (session.reason || !ctxt->wellFormed || !ctxt->nsWellFormed) {
     if (!session.reason) session.reason = u"Invalid XML";
     if (session.line == 0) session.line = xmlSAX2GetLineNumber(ctxt.get());
-    throw EDOMParseError(XmlParseErrorText(*session.reason, session.line, path, encoding));
+    throw EDOMParseError(
+        XmlParseErrorText(*session.reason, session.line, source.Descriptor(), source.BytesRead(), encoding));
   }
   return session.builder.Finish();
 }

@@ -8,6 +8,6 @@
 
 #include "platform/xml/XmlNodeStore.h"
 
-// Throws EDOMParseError (see XmlParseErrorText) when the file cannot be read or is not
-// well-formed, namespaces included.
+// Throws EDOMParseError (see XmlParseErrorText) when the file is not a regular file, cannot be
+// read or is not well-formed, namespaces included; the parse ends at the first such error.
 std::shared_ptr<const XmlNodeStore> ParseXmlFile(const std::string& path);

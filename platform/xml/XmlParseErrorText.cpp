@@ -1,24 +1,39 @@
 #include "platform/xml/XmlParseErrorText.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 namespace {
 
 bool IsWide(XmlSourceEncoding e) { return e == XmlSourceEncoding::Utf16LE || e == XmlSourceEncoding::Utf16BE; }
 
+constexpr std::size_t kKeep = kXmlErrorExcerptLength * 4;  // a character takes at most four bytes
+
+// Reads up to `size` bytes at `offset`; 0 at the end of the file or on an error.
+std::size_t ReadAt(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
+  for (;;) {
+    const ssize_t n = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return 0;
+  }
+}
+
 // The raw bytes at the start of the wanted line: enough for the excerpt, line end excluded.
-std::string LineBytes(std::ifstream& in, int line, XmlSourceEncoding encoding) {
+// Reads no further than `limit` bytes into the file, and stops once the excerpt is complete.
+std::string LineBytes(int fd, std::uint64_t limit, int line, XmlSourceEncoding encoding) {
   const bool wide = IsWide(encoding);
   const bool bigEndian = encoding == XmlSourceEncoding::Utf16BE;
-  const std::size_t keep = kXmlErrorExcerptLength * 4;  // a character takes at most four bytes
   std::string bytes;
   std::vector<char> block(std::size_t{1} << 16);
   int current = 1;
   bool atStart = true;
   int pending = -1;  // first byte of a UTF-16 unit cut by the block end
-  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-    const auto n = static_cast<std::size_t>(in.gcount());
+  for (std::uint64_t offset = 0; offset < limit;) {
+    const std::size_t n = ReadAt(fd, block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), limit - offset)), offset);
+    if (n == 0) break;
+    offset += n;
     for (std::size_t i = 0; i < n; ++i) {
       unsigned char hi = 0, lo = static_cast<unsigned char>(block[i]);
       if (wide) {
@@ -40,12 +55,12 @@ std::string LineBytes(std::ifstream& in, int line, XmlSourceEncoding encoding) {
         ++current;
         continue;
       }
-      if (current == line && bytes.size() < keep) {
+      if (current == line) {
         if (wide) bytes.push_back(static_cast<char>(lo)), bytes.push_back(static_cast<char>(hi));
         else bytes.push_back(static_cast<char>(lo));
+        if (bytes.size() >= kKeep) return bytes;
       }
     }
-    if (in.eof()) break;
   }
   return current == line ? bytes : std::string();
 }
@@ -64,10 +79,10 @@ WideString Decode(std::string_view bytes, XmlSourceEncoding encoding) {
 
 }  // namespace
 
-WideString XmlSourceLineExcerpt(const std::string& path, int line, XmlSourceEncoding encoding) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || line < 1) return {};
-  const std::string bytes = LineBytes(in, line, encoding);
+WideString XmlSourceLineExcerpt(int fd, std::uint64_t bytesRead, int line, XmlSourceEncoding encoding) {
+  if (fd < 0 || line < 1) return {};
+  // The failing line starts within what the parser has read; its excerpt may reach a little beyond.
+  const std::string bytes = LineBytes(fd, bytesRead + kKeep, line, encoding);
   WideString text = Decode(bytes, encoding);
   if (!text.empty() && text.back() == u'\r') text.pop_back();
   std::size_t units = 0;
@@ -79,11 +94,11 @@ WideString XmlSourceLineExcerpt(const std::string& path, int line, XmlSourceEnco
   return text;
 }
 
-WideString XmlParseErrorText(std::u16string_view reason, int line, const std::string& path, XmlSourceEncoding encoding) {
+WideString XmlParseErrorText(std::u16string_view reason, int line, int fd, std::uint64_t bytesRead, XmlSourceEncoding encoding) {
   WideString text(reason);
   text += u"\r\nLine: ";
   for (char c : std::to_string(line)) text.push_back(static_cast<char16_t>(c));
   text += u"\r\n";
-  text += XmlSourceLineExcerpt(path, line, encoding);
+  text += XmlSourceLineExcerpt(fd, bytesRead, line, encoding);
   return text;
 }

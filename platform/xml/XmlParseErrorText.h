@@ -1,6 +1,7 @@
 #pragma once
 // The text of a failed load: the parser's reason, a line break, "Line: " and the line number,
 // a line break, and the first 40 characters of that line of the file as it stands.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,10 @@
 
 inline constexpr std::size_t kXmlErrorExcerptLength = 40;
 
-WideString XmlParseErrorText(std::u16string_view reason, int line, const std::string& path, XmlSourceEncoding encoding);
+// `fd` is the open file that failed to parse, `bytesRead` how much of it the parser was given.
+WideString XmlParseErrorText(std::u16string_view reason, int line, int fd, std::uint64_t bytesRead, XmlSourceEncoding encoding);
 
-// The first kXmlErrorExcerptLength characters of line `line` (from 1) of the file, without its
-// line end; empty when the file or the line does not exist.
-WideString XmlSourceLineExcerpt(const std::string& path, int line, XmlSourceEncoding encoding);
+// The first kXmlErrorExcerptLength characters of line `line` (from 1) of the file as it stands
+// now, without its line end; empty when the line does not start within the first `bytesRead`
+// bytes. The file is read again from its start through `fd`, never beyond the excerpt.
+WideString XmlSourceLineExcerpt(int fd, std::uint64_t bytesRead, int line, XmlSourceEncoding encoding);

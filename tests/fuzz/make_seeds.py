@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes small seed files for the fuzz targets into <out>/{bmp,ico,jpeg,emf,wmf,ini}."""
+"""Writes small seed files for the fuzz targets into <out>/{bmp,ico,jpeg,emf,wmf,ini,xml}."""
 import os
 import struct
 import subprocess
@@ -238,3 +238,18 @@ put("ini", "settings.ini", b"Font\0Size\0" + b"24\0" + settings)
 put("ini", "lf-bom.ini", b"form\0TOP\0$20\0\xef\xbb\xbf; comment\n[form]\nleft = 0x20 \nTop='5'\n\n[Other]\nX")
 put("ini", "gbk-names.ini", "\u5b57\u4f53\0\u540d\0\u5b8b\u4f53\0[\u5b57\u4f53]\r\n\u540d=1\r\n".encode("gbk"))
 put("ini", "odd.ini", b"A]\0=\0\"q\"\0[A]]\r\n=x\r\n;k=v\r\n\rK\r=\"v\"\r\r\n[\r\n")
+
+# --- poem collections ----------------------------------------------------------------------
+poem = ("<poem><ID>1</ID><title>春晓</title><arthur>孟浩然</arthur><era>唐</era><style>五言绝句</style>"
+        "<context>春眠不觉晓，处处闻啼鸟。\n夜来风雨声，花落知多少。</context></poem>")
+put("xml", "utf8.xml", ('<?xml version="1.0" encoding="UTF-8"?>\n<allpoem>\n  ' + poem + "\n  " + poem + "\n</allpoem>\n").encode())
+put("xml", "gb2312.xml", ('<?xml version="1.0" encoding="gb2312"?>\r\n<allpoem>' + poem + "</allpoem>").encode("gbk"))
+put("xml", "utf16le.xml", ("\ufeff<?xml version=\"1.0\" encoding=\"UTF-16\"?><allpoem>" + poem + "</allpoem>").encode("utf-16-le"))
+put("xml", "utf16be.xml", ("\ufeff<allpoem>" + poem + "</allpoem>").encode("utf-16-be"))
+put("xml", "kinds.xml", ("<allpoem><!-- a comment --><?pi data?>text<poem><title><![CDATA[<b>]]></title>"
+                         "<era>&lt;唐&gt;&#x5510;</era><title>second</title><Title>case</Title></poem><poem/></allpoem>").encode())
+put("xml", "namespaces.xml", ('<allpoem xmlns="poems" xmlns:p="urn:p"><poem><p:title>x</p:title><title>t</title>'
+                              '<style xmlns="">s</style></poem></allpoem>').encode())
+put("xml", "dtd.xml", ('<!DOCTYPE allpoem [<!ENTITY a "A&b;"><!ENTITY b "<era>b</era>"><!ENTITY % p "<!ENTITY c \'c\'>"> %p;'
+                       '<!ATTLIST poem id CDATA "0">]>\n<allpoem><poem id="1"><title>&a;&c;</title></poem>&b;</allpoem>').encode())
+put("xml", "broken.xml", "<allpoem>\n<poem><title>t</arthur></poem>\n<!-- -- -->\n</allpoem>".encode())

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviour-
 # Sanitizer), outside the CMake build, and runs each for a bounded time.
-#   tests/fuzz/run_fuzz.sh [seconds per target (60)] [targets (bmp ico jpeg emf wmf ini)]
+#   tests/fuzz/run_fuzz.sh [seconds per target (60)] [targets (bmp ico jpeg emf wmf ini xml)]
 # Work files go to build-fuzz/ (FUZZ_OUT overrides): the corpus grows there between runs; a
 # crash, leak or hang is kept under build-fuzz/crashes/<target>/ and makes the script fail.
 set -eu
@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${FUZZ_OUT:-$root/build-fuzz}
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-bmp ico jpeg emf wmf ini}
+targets=${*:-bmp ico jpeg emf wmf ini xml}
 cxx=${CXX:-clang++}
 flags="-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
        -I$root $(pkg-config --cflags Qt6Gui Qt6Widgets libxml-2.0)"
