@@ -1,13 +1,12 @@
 #include "platform/graphics/Bitmap.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "platform/graphics/PixelOps.h"
+#include "platform/graphics/SmoothStretch.h"
 #include "platform/system/Exceptions.h"
 
 namespace {
@@ -118,8 +117,5 @@ void TBitmap::Draw(QImage& target, const QRect& dest) const {
     pixels::Blit(target, visible.x(), visible.y(), scaled, key);
     return;
   }
-  QPainter p(&target);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(dest, image_);
+  pixels::StretchSmooth(target, dest, image_);
 }

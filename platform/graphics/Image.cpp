@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <string>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PixelOps.h"
 #include "platform/system/Application.h"
+#include "platform/system/Exceptions.h"
 
 class TImage::Surface {
  public:
@@ -44,7 +46,9 @@ class TImage::View : public QWidget {
   // A left release that never arrived (the grab was taken away): end the capture now.
   void EndLostCapture(const QMouseEvent* event);
 
-  QImage pictureCache_;
+  QImage pictureCache_;  // the part of the drawn picture at cachedArea_ (control pixels)
+  QRect cachedArea_, failedArea_;
+  uint64_t reportedGeneration_ = 0;  // the picture whose failure was last reported
   bool pictureCacheValid_ = false;
   uint64_t cachedGeneration_ = 0;
   QSize cachedSize_;
@@ -111,19 +115,33 @@ void TImage::View::paintEvent(QPaintEvent* event) {
 void TImage::View::PaintPicture(QPainter& p) {
   const TPicture& picture = owner->picture_;
   const QSize size = owner->Stretch ? this->size() : QSize(picture.Width(), picture.Height());
-  if (!pictureCacheValid_ || cachedGeneration_ != picture.Generation() || cachedSize_ != size ||
-      cachedStretch_ != owner->Stretch) {
-    // The picture is drawn once into a buffer of the visible size and shown from it.
-    const QSize visible = size.boundedTo(this->size());
+  // Only the part that shows is drawn and kept: the picture within the control and within the
+  // parent, which clips it. Memory and drawing time follow the preview, not the picture's size.
+  QRect visible = QRect(QPoint(0, 0), size).intersected(rect());
+  if (const QWidget* parent = parentWidget()) visible = visible.intersected(parent->rect().translated(-pos()));
+  const bool sameDrawing = pictureCacheValid_ && cachedGeneration_ == picture.Generation() && cachedSize_ == size &&
+                           cachedStretch_ == owner->Stretch;
+  // A drag inside the kept part draws nothing again; nor does a part that just failed.
+  if (!sameDrawing || !(cachedArea_.contains(visible) || failedArea_ == visible)) {
     pictureCache_ = QImage();
+    cachedArea_ = failedArea_ = QRect();
     if (!visible.isEmpty()) {
-      pictureCache_ = QImage(visible, QImage::Format_ARGB32_Premultiplied);
-      if (!pictureCache_.isNull()) {
-        pictureCache_.fill(Qt::transparent);
-        try {
-          picture.Graphic()->Draw(pictureCache_, QRect(QPoint(0, 0), size));
-        } catch (...) {
-          // Reported once the paint is over: no message box inside a paint event.
+      try {
+        QImage cache(visible.size(), QImage::Format_ARGB32_Premultiplied);
+        if (cache.isNull()) {
+          throw EOutOfResources(Format(u"Not enough memory to show a picture of %s x %s pixels",
+                                       {gbk::Utf8ToUtf16(std::to_string(visible.width())),
+                                        gbk::Utf8ToUtf16(std::to_string(visible.height()))}));
+        }
+        cache.fill(Qt::transparent);
+        picture.Graphic()->Draw(cache, QRect(-visible.topLeft(), size));
+        pictureCache_ = std::move(cache);
+        cachedArea_ = visible;
+      } catch (...) {
+        failedArea_ = visible;
+        // Reported once for each picture, after the paint: no message box inside a paint event.
+        if (reportedGeneration_ != picture.Generation()) {
+          reportedGeneration_ = picture.Generation();
           QMetaObject::invokeMethod(
               this, [failure = std::current_exception()] { Fire([&] { std::rethrow_exception(failure); }); },
               Qt::QueuedConnection);
@@ -135,7 +153,7 @@ void TImage::View::PaintPicture(QPainter& p) {
     cachedSize_ = size;
     cachedStretch_ = owner->Stretch;
   }
-  if (!pictureCache_.isNull()) p.drawImage(0, 0, pictureCache_);
+  if (!pictureCache_.isNull()) p.drawImage(visible.topLeft(), pictureCache_, visible.translated(-cachedArea_.topLeft()));
 }
 
 void TImage::View::PaintSurface(QPainter& p, const QRect& exposed) {

@@ -42,7 +42,17 @@ class EmfParser {
  public:
   EmfParser(Script& script, uint32_t handles) : script_(script), handles_(handles) {}
 
+  // A record that cannot be played (fields beyond its end, an object index beyond the table,
+  // counts that do not add up, a bitmap that does not fit) is skipped as an unknown one is.
   void Record(uint32_t type, std::span<const uint8_t> record) {
+    try {
+      Play(type, record);
+    } catch (const BadData&) {
+    }
+  }
+
+ private:
+  void Play(uint32_t type, std::span<const uint8_t> record) {
     ByteReader r(record);
     r.Seek(8);
     switch (type) {
@@ -139,7 +149,6 @@ class EmfParser {
     }
   }
 
- private:
   void Add(Op op) { script_.ops.push_back(std::move(op)); }
 
   uint32_t Slot(uint32_t index) const {

@@ -20,6 +20,17 @@ TJPEGImage::TJPEGImage(std::vector<uint8_t> file) : file_(std::move(file)) {
 
 const QImage& TJPEGImage::Pixels() const {
   if (!pixels_.isNull()) return pixels_;
+  if (failure_) std::rethrow_exception(failure_);
+  try {
+    pixels_ = Decode();
+  } catch (...) {
+    failure_ = std::current_exception();
+    throw;
+  }
+  return pixels_;
+}
+
+QImage TJPEGImage::Decode() const {
   const bool lowDepth = Application && Application->Screen().Depth <= 8;
   picture::jpeg::DecodeTarget target;
   target.width = width_;
@@ -39,8 +50,7 @@ const QImage& TJPEGImage::Pixels() const {
     }
     image.setColorTable(colors);
   }
-  pixels_ = std::move(image);
-  return pixels_;
+  return image;
 }
 
 void TJPEGImage::Draw(QImage& target, const QRect& dest) const { picture::DrawStretched(target, dest, Pixels()); }

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "platform/graphics/Graphic.h"
@@ -21,14 +22,16 @@ class TJPEGImage : public TGraphic {
 
   // The decoded pixels: 24-bit rows (RGB888), or 8-bit rows of at most 236 colours (Indexed8)
   // for a grey-scale file or on a display of 8 bits a pixel or fewer (the display depth is
-  // read at the first decoding). Throws EJPEG when the pixels cannot be decoded; the next
-  // request tries again.
+  // read at the first decoding). Throws EJPEG when the pixels cannot be decoded. The file is
+  // decoded once: later requests get the same pixels, or the same failure again.
   const QImage& Pixels() const;
 
   // Stretched to fill `dest`; throws as Pixels().
   void Draw(QImage& target, const QRect& dest) const override;
 
  private:
+  QImage Decode() const;
+
   std::vector<uint8_t> file_;
   int width_ = 0;
   int height_ = 0;
@@ -36,4 +39,5 @@ class TJPEGImage : public TGraphic {
   bool progressive_ = false;
   bool cmyk_ = false;
   mutable QImage pixels_;  // null until decoded
+  mutable std::exception_ptr failure_;  // why decoding failed, once it has
 };

@@ -1,5 +1,7 @@
 #include "platform/picture/MetafilePlayer.h"
 
+#include "platform/picture/MetafileClip.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,7 +27,7 @@ struct DcState {
   QRgb textColor = qRgb(0, 0, 0), bkColor = qRgb(255, 255, 255);
   uint32_t bkMode = 2, fillMode = 1, textAlign = 0;
   QPointF position;
-  std::optional<QPainterPath> clip;  // in target pixels; none: the whole destination
+  MetafileClip clip;  // in target pixels
 };
 
 bool Finite(const QTransform& t) {
@@ -38,12 +40,6 @@ bool Finite(const QTransform& t) {
 // Length of a logical distance in target pixels, measured along y.
 double ScaleOf(const QTransform& t, double length) {
   return QLineF(t.map(QPointF(0, 0)), t.map(QPointF(0, length))).length();
-}
-
-QPainterPath RectPath(const QRectF& r) {
-  QPainterPath p;
-  p.addRect(r);
-  return p;
 }
 
 double ArcAngle(const QRectF& box, const QPointF& p) {
@@ -69,7 +65,7 @@ class Player {
     }
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    ApplyClip();
+    state_.clip = MetafileClip(dest);
   }
 
   void Run() {
@@ -120,7 +116,9 @@ class Player {
     if (op.slot < objects_.size()) objects_[op.slot].reset();
   }
   void operator()(const SaveDC&) {
-    if (saved_.size() < kMaxSavedStates) saved_.push_back(state_);
+    if (saved_.size() >= kMaxSavedStates) return;
+    state_.clip.Settle();
+    saved_.push_back(state_);
   }
   void operator()(const RestoreDC& op) {
     const int64_t size = static_cast<int64_t>(saved_.size());
@@ -128,7 +126,7 @@ class Player {
     if (op.relative == 0 || level < 0 || level >= size) return;
     state_ = saved_[static_cast<size_t>(level)];
     saved_.resize(static_cast<size_t>(level));
-    ApplyClip();
+    clipApplied_ = false;
   }
   void operator()(const MoveTo& op) {
     state_.position = op.point;
@@ -233,13 +231,13 @@ class Player {
     }
   }
   void operator()(const SetPixel& op) {
-    if (inPath_ || !Drawable()) return;
+    if (inPath_ || !ReadyToPaint()) return;
     const QPointF d = Combined().map(op.point);
     painter_.setTransform(QTransform());
     painter_.fillRect(QRectF(std::floor(d.x()), std::floor(d.y()), 1, 1), QColor::fromRgb(op.color));
   }
   void operator()(const Text& op) {
-    if (inPath_ || !Drawable()) return;
+    if (inPath_ || !ReadyToPaint()) return;
     const QTransform m = Combined();
     if (op.options & 2) {
       painter_.setTransform(m);
@@ -294,7 +292,7 @@ class Player {
     if (updateCp) state_.position = m.inverted().map(origin + QPointF(width, 0));
   }
   void operator()(const Blit& op) {
-    if (inPath_ || !Drawable()) return;
+    if (inPath_ || !ReadyToPaint()) return;
     constexpr uint32_t kNop = 0x00AA0029, kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
     if (op.rop == kNop) return;
     painter_.setTransform(Combined());
@@ -337,28 +335,41 @@ class Player {
       case PathStep::Stroke: PaintPath(true, false); break;
       case PathStep::StrokeAndFill: PaintPath(true, true); break;
       case PathStep::SelectClip:
-        if (!inPath_ && Drawable()) CombineClip(Combined().map(path_), op.mode);
+        if (!inPath_ && Drawable()) {
+          state_.clip.Combine(Combined().map(path_), op.mode);
+          clipApplied_ = false;
+        }
         path_ = QPainterPath();
         break;
     }
   }
   void operator()(const ClipRect& op) {
     if (!Drawable()) return;
-    const QPainterPath area = Combined().map(RectPath(op.rect.normalized()));
-    CombineClip(area, op.exclude ? 4 : 1);
+    const QTransform m = Combined();
+    const int mode = op.exclude ? 4 : 1;
+    if (m.type() <= QTransform::TxScale) {
+      const QRectF area = m.mapRect(op.rect.normalized());
+      state_.clip.Combine(std::span(&area, 1), mode);
+    } else {
+      QPainterPath area;
+      area.addRect(op.rect.normalized());
+      state_.clip.Combine(m.map(area), mode);
+    }
+    clipApplied_ = false;
   }
   void operator()(const ClipRegion& op) {
     if (op.rects.empty()) {
       if (op.mode == 5) {
-        state_.clip.reset();
-        ApplyClip();
+        state_.clip.Reset();
+        clipApplied_ = false;
       }
       return;
     }
-    QPainterPath area;
-    area.setFillRule(Qt::WindingFill);
-    for (const QRectF& r : op.rects) area.addRect(toDest_.mapRect(r.normalized()));
-    CombineClip(area, op.mode);
+    std::vector<QRectF> area;
+    area.reserve(op.rects.size());
+    for (const QRectF& r : op.rects) area.push_back(toDest_.mapRect(r.normalized()));
+    state_.clip.Combine(area, op.mode);
+    clipApplied_ = false;
   }
 
  private:
@@ -388,6 +399,15 @@ class Player {
   }
   QTransform Combined() const { return state_.world * Page() * toDest_; }
   bool Drawable() const { return Finite(Combined()); }
+  // Drawable, with the painter clipped to the current clip.
+  bool ReadyToPaint() {
+    if (!Drawable()) return false;
+    if (!clipApplied_) {
+      state_.clip.ApplyTo(painter_);
+      clipApplied_ = true;
+    }
+    return true;
+  }
 
   void SelectStock(uint32_t index) {
     static constexpr int kGreys[] = {255, 192, 128, 64, 0};
@@ -458,7 +478,7 @@ class Player {
       path_.addPath(p);
       return;
     }
-    if (!Drawable()) return;
+    if (!ReadyToPaint()) return;
     p.setFillRule(state_.fillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
     const QTransform m = Combined();
     painter_.setTransform(m);
@@ -480,7 +500,7 @@ class Player {
       }
       return;
     }
-    if (!Drawable()) return;
+    if (!ReadyToPaint()) return;
     const QTransform m = Combined();
     painter_.setTransform(m);
     painter_.setBrush(Qt::NoBrush);
@@ -489,7 +509,7 @@ class Player {
   }
 
   void PaintPath(bool stroke, bool fill) {
-    if (inPath_ || !Drawable()) return;
+    if (inPath_ || !ReadyToPaint()) return;
     QPainterPath p = path_;
     path_ = QPainterPath();
     p.setFillRule(state_.fillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
@@ -500,26 +520,6 @@ class Player {
     painter_.drawPath(p);
   }
 
-  // Combines an area (target pixels) with the clip: 1 and, 2 or, 3 xor, 4 diff, 5 copy.
-  void CombineClip(const QPainterPath& area, int mode) {
-    const QPainterPath current = state_.clip ? *state_.clip : RectPath(dest_);
-    switch (mode) {
-      case 1: state_.clip = current.intersected(area); break;
-      case 2: state_.clip = current.united(area); break;
-      case 3: state_.clip = current.subtracted(area).united(area.subtracted(current)); break;
-      case 4: state_.clip = current.subtracted(area); break;
-      case 5: state_.clip = area; break;
-      default: return;
-    }
-    ApplyClip();
-  }
-
-  void ApplyClip() {
-    painter_.setTransform(QTransform());
-    painter_.setClipRect(dest_);
-    if (state_.clip) painter_.setClipPath(*state_.clip, Qt::IntersectClip);
-  }
-
   const Script& script_;
   QPainter painter_;
   QRect dest_;
@@ -528,6 +528,7 @@ class Player {
   std::vector<DcState> saved_;
   std::vector<std::optional<GdiObject>> objects_;
   bool inPath_ = false;
+  bool clipApplied_ = false;  // the painter holds the current clip
   QPainterPath path_;
 };
 

@@ -41,7 +41,17 @@ class WmfParser {
  public:
   WmfParser(Script& script, uint32_t objects) : script_(script), used_(objects, false), charsets_(objects, 0) {}
 
+  // A record that cannot be played (fields beyond its end, an object index beyond the table, a
+  // full table, a bitmap that does not fit) is skipped as an unknown one is.
   void Record(uint16_t function, std::span<const uint8_t> record) {
+    try {
+      Play(function, record);
+    } catch (const BadData&) {
+    }
+  }
+
+ private:
+  void Play(uint16_t function, std::span<const uint8_t> record) {
     ByteReader r(record);
     r.Seek(6);
     switch (function) {
@@ -168,7 +178,6 @@ class WmfParser {
     }
   }
 
- private:
   void Add(Op op) { script_.ops.push_back(std::move(op)); }
 
   uint16_t Used(uint16_t index) const {

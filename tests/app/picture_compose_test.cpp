@@ -1,5 +1,7 @@
 // The foreground picture with its zoom, and the full-size composition and its saving.
+#include <QCoreApplication>
 #include <QImage>
+#include <QImageWriter>
 
 #include <fstream>
 #include <set>
@@ -294,4 +296,42 @@ TEST_F(PictureTest, NegativePlacesTruncateTowardZero) {
   const QImage corner = out.copy(0, 0, 200, 100).convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(corner, drawnAt(-1, -19));
   EXPECT_NE(corner, drawnAt(-2, -20));
+}
+
+namespace {
+
+// A progressive JPEG whose header reads but whose pixels cannot be decoded: a second frame
+// header stands before its second scan.
+void WriteUndecodableJpeg(const std::filesystem::path& path) {
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  const QString tmp = QString::fromStdString(path.string() + ".tmp");
+  QImageWriter writer(tmp, "JPEG");
+  writer.setProgressiveScanWrite(true);
+  ASSERT_TRUE(writer.write(image));
+  std::string bytes = ReadBytes(path.string() + ".tmp");
+  const size_t frame = bytes.find("\xFF\xC2");
+  const size_t firstScan = bytes.find("\xFF\xDA"), secondScan = bytes.find("\xFF\xDA", firstScan + 2);
+  ASSERT_NE(secondScan, std::string::npos);
+  const size_t length = (static_cast<uint8_t>(bytes[frame + 2]) << 8 | static_cast<uint8_t>(bytes[frame + 3])) + 2;
+  bytes.insert(secondScan, bytes.substr(frame, length));
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST_F(PictureTest, UndecodablePixelsAreReportedOnceWhateverTheResizes) {
+  StartAtHalfScale();
+  WriteUndecodableJpeg(dir / "broken.jpg");
+  TestUi().fileAnswers.push_back((dir / "broken.jpg").string());
+  win->OpenImageExecute();
+  TestUi().messages.clear();
+  for (int height : {394, 420, 450, 360}) {  // each a new scale, so a new preview size
+    SetShowPanelSize(800, height);
+    UpdatePreview();
+    win->PreViewPanel->Widget()->grab();
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind("JPEG error #", 0), 0u) << Messages()[0];
 }

@@ -5,6 +5,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,13 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
 namespace {
 
 QColor PixelOf(const QImage& img, int x, int y) { return QColor(img.pixel(x, y)); }
+
+// A picture whose every drawing fails.
+struct BrokenGraphic : TGraphic {
+  int Width() const override { return 10; }
+  int Height() const override { return 10; }
+  void Draw(QImage&, const QRect&) const override { throw EInvalidGraphic(u"Bitmap image is not valid"); }
+};
 
 // What the image's handlers saw, one line per event.
 struct Recorder {
@@ -164,15 +176,10 @@ TEST(ImagePaint, StretchedPictureFillsTheControl) {
 }
 
 TEST(ImagePaint, APictureThatCannotBeDrawnIsReportedAfterThePaint) {
-  struct Broken : TGraphic {
-    int Width() const override { return 10; }
-    int Height() const override { return 10; }
-    void Draw(QImage&, const QRect&) const override { throw EInvalidGraphic(u"Bitmap image is not valid"); }
-  };
   testpx::Host host(100, 100);
   TImage& image = host.Add<TImage>();
   image.SetBounds(0, 0, 50, 50);
-  image.Picture().SetGraphic(std::make_unique<Broken>());
+  image.Picture().SetGraphic(std::make_unique<BrokenGraphic>());
   TestUi().Clear();
   host.Widget()->grab();
   EXPECT_TRUE(TestUi().messages.empty());
@@ -181,6 +188,91 @@ TEST(ImagePaint, APictureThatCannotBeDrawnIsReportedAfterThePaint) {
   host.Widget()->grab();  // the same picture is not drawn (nor reported) again
   QCoreApplication::processEvents();
   EXPECT_EQ(TestUi().messages.size(), 1u);
+}
+
+namespace {
+
+// While it lives, the process may map at most `headroom` bytes more than it has mapped now.
+class AddressSpaceHeadroom {
+ public:
+  explicit AddressSpaceHeadroom(uint64_t headroom) {
+    getrlimit(RLIMIT_AS, &saved_);
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    rlimit limit = saved_;
+    limit.rlim_cur = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    setrlimit(RLIMIT_AS, &limit);
+  }
+  ~AddressSpaceHeadroom() { setrlimit(RLIMIT_AS, &saved_); }
+  AddressSpaceHeadroom(const AddressSpaceHeadroom&) = delete;
+  AddressSpaceHeadroom& operator=(const AddressSpaceHeadroom&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+std::unique_ptr<TBitmap> PatternBitmap(int w, int h) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(w, h);
+  testpx::FillPattern(*bitmap);
+  return bitmap;
+}
+
+}  // namespace
+
+TEST(ImagePaint, AStretchedPictureBeyondItsParentShowsThePixelsOfTheWholeDrawing) {
+  testpx::Host host(120, 90);
+  TImage& image = host.Add<TImage>();
+  image.Stretch = true;
+  image.SetBounds(-37, -23, 1500, 1100);  // only its part at (37, 23) shows
+  image.Picture().SetGraphic(PatternBitmap(50, 40));
+  QImage whole(1500, 1100, QImage::Format_ARGB32_Premultiplied);
+  whole.fill(Qt::transparent);
+  image.Picture().Graphic()->Draw(whole, whole.rect());
+  const QImage shot = host.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shot, whole.copy(37, 23, 120, 90).convertToFormat(QImage::Format_RGB32));
+
+  image.SetLeft(-300);  // dragged further: the part that shows now
+  const QImage moved = host.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(moved, whole.copy(300, 23, 120, 90).convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(ImagePaint, APictureFarLargerThanThePreviewShowsWithLittleMemory) {
+  testpx::Host host(100, 80);
+  TImage& image = host.Add<TImage>();
+  image.Stretch = true;
+  image.SetBounds(5, 5, 20000, 15000);  // drawn whole, 1.2 GB
+  image.Picture().SetGraphic(PatternBitmap(4, 3));
+  TestUi().Clear();
+  QImage shot;
+  {
+    AddressSpaceHeadroom limit(256u << 20);
+    shot = host.Widget()->grab().toImage();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(TestUi().messages.empty());
+  EXPECT_EQ(shot.pixel(50, 40), qRgb(TColor{testpx::Pattern(0, 0)} & 0xFF, (testpx::Pattern(0, 0) >> 8) & 0xFF,
+                                    (testpx::Pattern(0, 0) >> 16) & 0xFF));
+}
+
+TEST(ImagePaint, AFailureIsReportedOnceForEachPictureWhateverItsSizes) {
+  testpx::Host host(100, 100);
+  TImage& image = host.Add<TImage>();
+  image.Stretch = true;
+  image.SetBounds(0, 0, 50, 50);
+  image.Picture().SetGraphic(std::make_unique<BrokenGraphic>());
+  TestUi().Clear();
+  for (int size : {50, 60, 70, 40}) {
+    image.SetBounds(0, 0, size, size);
+    host.Widget()->grab();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Bitmap image is not valid."});
+  image.Picture().SetGraphic(std::make_unique<BrokenGraphic>());  // another picture: reported again
+  host.Widget()->grab();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TestUi().messages.size(), 2u);
 }
 
 // An image at (50, 40), 100 x 60, in a shown 300 x 200 host, its events recorded as "img ...".

@@ -163,6 +163,18 @@ TEST(JpegImage, PixelsAreDecodedAtTheFirstDrawing) {
   }
   EXPECT_EQ(target.pixel(5, 5), qRgb(255, 255, 255));
   EXPECT_THROW(jpeg.Pixels(), EJPEG);  // and again at the next request
+  // Decoded once: every later request gets the very failure the first one met.
+  auto failure = [&jpeg] {
+    try {
+      jpeg.Pixels();
+    } catch (const EJPEG&) {
+      return std::current_exception();
+    }
+    return std::exception_ptr();
+  };
+  const std::exception_ptr first = failure(), second = failure();  // both held: a new one is elsewhere
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first, second);
 }
 
 TEST(JpegImage, DrawnStretchedIntoItsRectangle) {

@@ -189,7 +189,6 @@ TEST(Emf, TextIsDrawnInTheTextColour) {
 }
 
 TEST(Emf, MalformedFilesAreNotValid) {
-  auto withRecord = [](uint32_t type, const Bytes& params) { return EmfBuilder(2540, 2540, 2).Record(type, params).Finish(); };
   auto header = EmfBuilder(2540, 2540, 2).Finish();
   auto patched = [&](size_t at, uint32_t v) {
     auto b = header;
@@ -209,24 +208,67 @@ TEST(Emf, MalformedFilesAreNotValid) {
       {"record size 6", rawRecord(kRectangle, 6)},
       {"record size not a multiple of 4", rawRecord(kRectangle, 18)},
       {"record beyond the file", rawRecord(kRectangle, 64)},
-      {"record shorter than its fields", rawRecord(kRectangle, 8)},
+      {"record whose end leaves a broken record behind it", rawRecord(kRectangle, 8)},
       {"header size 80", patched(4, 80)},
       {"empty frame", patched(32, 0)},
       {"frame beyond the size limit", patched(32, 0x7FFFFFFF)},
-      {"object slot beyond the table", withRecord(kCreateBrush, Brush(2, 0))},
-      {"object slot 0", withRecord(kCreateBrush, Brush(0, 0))},
-      {"selected slot beyond the table", withRecord(kSelect, Bytes().U32(7))},
-      {"deleted slot beyond the table", withRecord(kDelete, Bytes().U32(2))},
-      {"more points than the record holds", withRecord(kPolygon16, Bytes().Append(Rect(0, 0, 0, 0)).U32(1000000000).U32(0))},
-      {"figure counts that do not add up", withRecord(kPolyPolygon16, Bytes().Append(Rect(0, 0, 0, 0)).U32(1).U32(2).U32(3).U32(0).U32(0))},
-      {"bitmap beyond its record", withRecord(kStretchDib, Bytes().Append(Rect(0, 0, 0, 0)).Zeros(24).U32(80).U32(4000).U32(0).U32(0).Zeros(16))},
-      {"bitmap rows beyond its record", withRecord(kStretchDib, [] {
+  }, ReadMetafile, "Metafile is not valid");
+}
+
+// Each record that cannot be played, between the red brush's selection and a red square: the
+// file reads, and draws as it would without that record.
+TEST(Emf, RecordsThatCannotBePlayedAreSkipped) {
+  auto around = [](uint32_t type, const Bytes& params) {
+    return RedEmf().Record(type, params).Record(kRectangle, Rect(10, 10, 60, 60)).Finish();
+  };
+  const QImage expected = Played(RedEmf().Record(kRectangle, Rect(10, 10, 60, 60)).Finish(), {96, 96}, {0, 0, 96, 96});
+  const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+      {"object slot beyond the table", around(kCreateBrush, Brush(2, kBlueRef))},
+      {"object slot 0", around(kCreateBrush, Brush(0, kBlueRef))},
+      {"selected slot beyond the table", around(kSelect, Bytes().U32(7))},
+      {"deleted slot beyond the table", around(kDelete, Bytes().U32(2))},
+      {"fields beyond the record", around(kEllipse, Bytes().I32(0).I32(0))},
+      {"more points than the record holds", around(kPolygon16, Bytes().Append(Rect(0, 0, 0, 0)).U32(1000000000).U32(0))},
+      {"figure counts that do not add up", around(kPolyPolygon16, Bytes().Append(Rect(0, 0, 0, 0)).U32(1).U32(2).U32(3).U32(0).U32(0))},
+      {"bitmap beyond its record", around(kStretchDib, Bytes().Append(Rect(0, 0, 0, 0)).Zeros(24).U32(80).U32(4000).U32(0).U32(0).Zeros(16))},
+      {"bitmap rows beyond its record", around(kStretchDib, [] {
          auto dib = fixture::MakeDib(fixture::PatternImage(4, 4), 24, false);
          dib.resize(dib.size() - 1);
          return StretchDib(dib, {0, 0, 4, 4}, {0, 0, 10, 10});
        }())},
-      {"text beyond its record", withRecord(kExtTextOutW, Bytes().Append(Rect(0, 0, 0, 0)).Zeros(20).U32(500).U32(76).Zeros(24))},
-  }, ReadMetafile, "Metafile is not valid");
+      {"text beyond its record", around(kExtTextOutW, Bytes().Append(Rect(0, 0, 0, 0)).Zeros(20).U32(500).U32(76).Zeros(24))},
+  };
+  for (const auto& [what, file] : files) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(Played(file, {96, 96}, {0, 0, 96, 96}), expected);
+  }
+}
+
+// Objects 1 and 2 used by a file whose header declares a table of `handles`: a red square in
+// brush 1, a blue one in brush 2. Indices beyond the table are skipped; the file still draws.
+TEST(Emf, ObjectTableTooSmallSkipsOnlyTheObjectsBeyondIt) {
+  auto squares = [](int handles) {
+    return EmfBuilder(2540, 2540, handles)
+        .Record(kCreateBrush, Brush(1, kRedRef))
+        .Record(kCreateBrush, Brush(2, kBlueRef))
+        .Record(kSelect, Bytes().U32(kNullPen))
+        .Record(kSelect, Bytes().U32(1))
+        .Record(kRectangle, Rect(0, 0, 40, 40))
+        .Record(kSelect, Bytes().U32(2))
+        .Record(kRectangle, Rect(50, 50, 90, 90))
+        .Finish();
+  };
+  constexpr QRgb kWhite = 0xFFFFFFFFu;  // the brush a file starts with
+  const struct {
+    int handles;
+    QRgb first, second;
+  } cases[] = {{3, kRed, kBlue}, {2, kRed, kRed}, {0, kWhite, kWhite}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handles);
+    QImage target;
+    ASSERT_NO_THROW(target = Played(squares(c.handles), {96, 96}, {0, 0, 96, 96}));
+    ExpectColours(target, {{{20, 20}, c.first}, {{70, 70}, c.second}, {{45, 45}, kGrey}});
+  }
 }
 
 namespace {
@@ -306,9 +348,6 @@ TEST(Wmf, TextIsDrawn) {
 }
 
 TEST(Wmf, MalformedFilesAreNotValid) {
-  auto one = [](uint16_t function, const Bytes& params, int objects = 1) {
-    return WmfBuilder(100, 100, 96, objects).Record(function, params).Finish();
-  };
   auto sized = [](uint32_t words) {
     auto b = WmfBuilder(100, 100, 96, 0).Finish();
     b.resize(b.size() - 6);
@@ -323,12 +362,31 @@ TEST(Wmf, MalformedFilesAreNotValid) {
       {"header of 8 words", [] { auto b = WmfBuilder(100, 100, 96, 0).Finish(); b[24] = 8; return b; }()},
       {"record size 2 words", sized(2)},
       {"record beyond the file", sized(100)},
-      {"record shorter than its fields", sized(5)},
-      {"object table full", WmfBuilder(100, 100, 96, 1).Record(kWCreateBrush, WBrush(0)).Record(kWCreateBrush, WBrush(0)).Finish()},
-      {"selected slot beyond the table", one(kWSelect, Bytes().U16(1))},
-      {"deleted slot beyond the table", one(kWDelete, Bytes().U16(5))},
-      {"more points than the record holds", one(kWPolygon, Bytes().U16(1000).I16(0).I16(0))},
-      {"text longer than its record", one(kWTextOut, Bytes().U16(200).U8('a').U8(0).I16(0).I16(0))},
       {"bounding box beyond the size limit", WmfBuilder(32767, 10, 1, 0).Finish()},
   }, ReadMetafile, "Metafile is not valid");
+}
+
+TEST(Wmf, RecordsThatCannotBePlayedAreSkipped) {
+  // One object slot, taken by a blue brush that is selected; then the record; then a square.
+  auto around = [](uint16_t function, const Bytes& params) {
+    return WmfBuilder(100, 100, 96, 1)
+        .Record(kWCreateBrush, WBrush(kBlueRef))
+        .Record(kWSelect, Bytes().U16(0))
+        .Record(function, params)
+        .Record(kWRectangle, WRect(10, 10, 60, 60))
+        .Finish();
+  };
+  const QImage expected = Played(around(0x0035, Bytes()), {100, 100}, {0, 0, 100, 100});  // an unknown record
+  const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+      {"object table full", around(kWCreateBrush, WBrush(kRedRef))},
+      {"selected slot beyond the table", around(kWSelect, Bytes().U16(1))},
+      {"deleted slot beyond the table", around(kWDelete, Bytes().U16(5))},
+      {"fields beyond the record", around(kWRectangle, Bytes().I16(0))},
+      {"more points than the record holds", around(kWPolygon, Bytes().U16(1000).I16(0).I16(0))},
+      {"text longer than its record", around(kWTextOut, Bytes().U16(200).U8('a').U8(0).I16(0).I16(0))},
+  };
+  for (const auto& [what, file] : files) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(Played(file, {100, 100}, {0, 0, 100, 100}), expected);
+  }
 }
