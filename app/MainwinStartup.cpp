@@ -33,8 +33,9 @@ void TPreWin::FormCreate() {
   if (screen.Width != kDesignScreenWidth) ScaleLayout(*this, screen.Width, kDesignScreenWidth);
   FontBox->SetItems(ScreenFontNames());
   ReadIniExecute();
-  FWallpaperWidth = screen.Width;
-  FWallpaperHeight = screen.Height;
+  // The wallpaper covers the screen's real pixels; the controls above follow its logical width.
+  FWallpaperWidth = screen.PixelWidth();
+  FWallpaperHeight = screen.PixelHeight();
   PathList.clear();
   mnuLarge->SetChecked(FWallpaperWidth == 1024);
   mnuMid->SetChecked(FWallpaperWidth == 800);

@@ -22,6 +22,7 @@ TScreenMetrics PrimaryScreen() {
     m.Height = screen->geometry().height();
     m.PixelsPerInch = static_cast<int>(screen->logicalDotsPerInch() + 0.5);
     m.Depth = screen->depth();
+    m.DevicePixelRatio = screen->devicePixelRatio();
   }
   return m;
 }

@@ -39,6 +39,23 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   const TComboBox* owner_;
 };
 
+// The focus rectangle the platform draws around the focused item after the owner's drawing: a
+// dotted line just inside the item, each dot inverting what lies under it.
+void DrawFocusRect(QImage& image) {
+  const int w = image.width(), h = image.height();
+  auto invert = [&](int x, int y) {
+    if ((x + y) % 2 == 0) image.setPixel(x, y, image.pixel(x, y) ^ 0x00FFFFFFu);
+  };
+  for (int x = 0; x < w; ++x) {
+    invert(x, 0);
+    if (h > 1) invert(x, h - 1);
+  }
+  for (int y = 1; y + 1 < h; ++y) {
+    invert(0, y);
+    if (w > 1) invert(w - 1, y);
+  }
+}
+
 }  // namespace
 
 class ComboWidget : public QComboBox {
@@ -175,5 +192,6 @@ QImage TComboBox::RenderItem(int index, QSize size, TOwnerDrawState state) const
     // Without a handler: the item's text on the list's colours.
     Application->Dispatch([&] { canvas.TextOut(rect.Left + 2, rect.Top, items_[static_cast<size_t>(index)]); });
   }
+  if (state.Focused) DrawFocusRect(image);
   return image;
 }

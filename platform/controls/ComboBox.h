@@ -57,7 +57,8 @@ class TComboBox : public TFontControl {
 
   // For the platform layer: one item drawn by OnDrawItem into an image of `size` (the canvas
   // carries the box's font and a brush in the list's colours, highlighted when selected; the
-  // rectangle is the whole image). A null image for an index out of range.
+  // rectangle is the whole image), then, for the focused item, the focus rectangle around it. A
+  // null image for an index out of range.
   QImage RenderItem(int index, QSize size, TOwnerDrawState state) const;
 
  private:

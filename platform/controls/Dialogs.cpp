@@ -1,5 +1,7 @@
 #include "platform/controls/Dialogs.h"
 
+#include <filesystem>
+
 #include "platform/system/Application.h"
 
 bool TOpenDialog::Execute() {
@@ -8,7 +10,10 @@ bool TOpenDialog::Execute() {
   request.title = Title;
   request.filter = Filter;
   request.defaultExt = DefaultExt;
-  request.initialDir = InitialDir;
+  // A name with a folder opens that folder with the name selected, so that confirming at once
+  // gives the same file again; the start folder serves only a name without one.
+  const std::filesystem::path folder = std::filesystem::path(FileName).parent_path();
+  request.initialDir = folder.empty() ? InitialDir : folder.string();
   request.fileName = FileName;
   std::optional<std::string> chosen = Application->UI().FileDialog(request);
   if (!chosen) return false;

@@ -15,8 +15,10 @@ class TOpenDialog {
   WideString Title;       // empty: the platform's default title
   WideString Filter;      // "Desc|*.a;*.b|Desc2|*.c"; the first pair is selected on opening
   WideString DefaultExt;  // without the dot, added to a name typed without an extension
-  std::string InitialDir; // the start folder (UTF-8 path)
-  // The name chosen at the last OK (UTF-8 path), empty until then; offered again at each run.
+  // The start folder (UTF-8 path), where a run opens while FileName names no folder.
+  std::string InitialDir;
+  // The name chosen at the last OK (UTF-8 path), empty until then; offered again at each run,
+  // in its own folder when it names one.
   std::string FileName;
 
   // True on OK, with FileName set to the chosen name.

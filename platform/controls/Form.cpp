@@ -135,6 +135,21 @@ TButton* FindButton(TWinControl& root, bool wantDefault) {
   return found;
 }
 
+// The first control of the tab order that takes the focus by the Tab key, looking into each
+// container at its own place in the order.
+TControl* FirstInTabOrder(const TWinControl& parent) {
+  std::vector<TControl*> order = parent.Controls();
+  std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+  for (TControl* c : order) {
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (c->Widget() && (c->Widget()->focusPolicy() & Qt::TabFocus)) return c;
+    if (auto* inner = dynamic_cast<const TWinControl*>(c)) {
+      if (TControl* found = FirstInTabOrder(*inner)) return found;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 TForm::TForm(TWinControl* parent) : TWinControl(nullptr, new FormWindow) {
@@ -385,7 +400,12 @@ int TForm::RunModalLoop() {
   w->setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   modalLoop_ = &loop;
+  // A form that has never had a focused control starts in the first one of its tab order.
+  const bool noFocusYet = !w->focusWidget();
   Show();
+  if (noFocusYet && w->isVisible()) {
+    if (TControl* first = FirstInTabOrder(*this)) first->Widget()->setFocus(Qt::TabFocusReason);
+  }
   if (w->isVisible() && modalResult_ == mrNone) loop.exec(QEventLoop::DialogExec);
   modalLoop_ = nullptr;
   Hide();

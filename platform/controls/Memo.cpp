@@ -1,16 +1,58 @@
 #include "platform/controls/Memo.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 #include "platform/controls/QtText.h"
 #include "platform/system/Application.h"
 
+namespace {
+
+// Text as the program holds it: passed once through GBK, "?" for each UTF-16 unit it lacks.
+QString AsHeld(const QString& s) { return qtext::FromAnsi(qtext::ToAnsi(s)); }
+
+}  // namespace
+
+// What the user types, pastes or drops goes into the box as the program holds it, so the box
+// never shows a character that the text (and the layer drawn from it) does not have.
 class MemoWidget : public QPlainTextEdit {
  public:
   TMemo* owner = nullptr;
 
  protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const QString held = AsHeld(e->text());
+    if (held == e->text()) {
+      QPlainTextEdit::keyPressEvent(e);
+      return;
+    }
+    QKeyEvent converted(e->type(), e->key(), e->modifiers(), held, e->isAutoRepeat(), e->count());
+    QPlainTextEdit::keyPressEvent(&converted);
+    e->setAccepted(converted.isAccepted());
+  }
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    const QString held = AsHeld(e->commitString());
+    if (held == e->commitString()) {
+      QPlainTextEdit::inputMethodEvent(e);
+      return;
+    }
+    QInputMethodEvent converted(e->preeditString(), e->attributes());
+    converted.setCommitString(held, e->replacementStart(), e->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&converted);
+    e->setAccepted(converted.isAccepted());
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (!source || !source->hasText()) {
+      QPlainTextEdit::insertFromMimeData(source);
+      return;
+    }
+    QMimeData held;
+    held.setText(AsHeld(source->text()));
+    QPlainTextEdit::insertFromMimeData(&held);
+  }
   void focusOutEvent(QFocusEvent* e) override {
     QPlainTextEdit::focusOutEvent(e);
     // Leaving the window (another window, a pop-up, the menu bar) keeps the focus in the memo.

@@ -1,6 +1,7 @@
 #pragma once
 // A multi-line text box without word wrap or scroll bars. Its text is GBK with CR LF line
-// breaks; a character GBK lacks that the user types reads back as "?".
+// breaks; a character GBK lacks that the user types or pastes reads back, and shows in the box,
+// as "?".
 //
 // SetText with a text other than the present one replaces it and runs OnChange before it
 // returns; with the same text it does nothing. Every edit by the user runs OnChange once.

@@ -57,7 +57,7 @@ std::optional<std::string> QtUserInterface::FileDialog(const TFileDialogRequest&
   } else if (!last.isEmpty()) {
     dialog.setDirectory(QFileInfo(last).absolutePath());
   }
-  // The start folder stays; the last name is offered in the name field.
+  // The last name's file name is offered in the folder the request names.
   if (!last.isEmpty()) dialog.selectFile(QFileInfo(last).fileName());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QStringList chosen = dialog.selectedFiles();

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/controls/Bevel.h"
 #include "platform/controls/QtText.h"
 
@@ -13,13 +16,13 @@ class StatusBarWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (!owner) return;
     QPainter p(this);
-    int x = 0;
-    for (const auto& panel : owner->panels_) {
-      QRect r(x, 2, panel.width - 2, height() - 3);
+    for (int i = 0; i < owner->PanelCount(); ++i) {
+      const TRect place = owner->PanelRect(i);
+      if (place.Width() <= 0) continue;
+      QRect r(place.Left, 2, place.Width() - 2, height() - 3);
       DrawBevel(p, r, false, palette());
       p.setPen(palette().color(QPalette::WindowText));
-      p.drawText(r.adjusted(1, 0, -1, 0), Qt::AlignCenter | Qt::TextSingleLine, qtext::FromAnsi(panel.text));
-      x += panel.width;
+      p.drawText(r.adjusted(1, 0, -1, 0), Qt::AlignCenter | Qt::TextSingleLine, qtext::FromAnsi(owner->panels_[i].text));
     }
   }
 };
@@ -55,3 +58,12 @@ void TStatusBar::SetPanelText(int i, const AnsiString& text) {
 }
 
 AnsiString TStatusBar::PanelText(int i) const { return i >= 0 && i < PanelCount() ? panels_[i].text : AnsiString(); }
+
+TRect TStatusBar::PanelRect(int i) const {
+  if (i < 0 || i >= PanelCount()) return {};
+  long long left = 0;
+  for (int k = 0; k < i; ++k) left += panels_[k].width;
+  long long right = i == PanelCount() - 1 ? std::max<long long>(Width(), left) : left + panels_[i].width;
+  auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  return TRect{clamp(left), 0, clamp(right), Height()};
+}

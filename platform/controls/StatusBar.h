@@ -1,5 +1,6 @@
 #pragma once
-// A status bar of panels with fixed widths from the left, each showing its text (GBK) centred.
+// A status bar of panels with fixed widths from the left, each showing its text (GBK) centred;
+// the last panel reaches the bar's right end, whatever its own width.
 #include <vector>
 
 #include "platform/controls/Control.h"
@@ -18,6 +19,9 @@ class TStatusBar : public TControl {
   // Out-of-range indexes are ignored (set) or give the empty text (read).
   void SetPanelText(int i, const AnsiString& text);
   AnsiString PanelText(int i) const;
+  // Where panel i lies in the bar (the full height): from the end of the panels before it, its
+  // own width wide, the last panel up to the bar's right end; empty for an out-of-range index.
+  TRect PanelRect(int i) const;
 
  private:
   friend class StatusBarWidget;

@@ -1,6 +1,8 @@
 #include "platform/graphics/ScreenFonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QList>
 #include <QStringList>
 
@@ -22,11 +24,22 @@ bool WritesEastAsian(const QString& family) {
   return false;
 }
 
+// Qt's font database also lists generic names of its own ("Sans Serif", "Serif", "Monospace")
+// that the font system resolves to some installed family; those are no fonts of the screen. A
+// name Qt qualifies with its foundry ("Family [Foundry]") resolves to the bare family.
+bool IsInstalledFamily(const QString& family) {
+  QString bare = family;
+  const qsizetype foundry = bare.lastIndexOf(QStringLiteral(" ["));
+  if (foundry > 0 && bare.endsWith(QChar(u']'))) bare.truncate(foundry);
+  return QFontInfo(QFont(family)).family().compare(bare, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 std::vector<AnsiString> ScreenFontNames() {
   std::vector<AnsiString> names{"Default"};
   for (const QString& family : QFontDatabase::families()) {
+    if (!IsInstalledFamily(family)) continue;
     const AnsiString name = ToGbk(family);
     names.push_back(name);
     if (WritesEastAsian(family)) names.push_back("@" + name);

@@ -1,11 +1,21 @@
 #include "platform/system/Application.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
 #include "platform/system/Exceptions.h"
 
 TApplication* Application = nullptr;
+
+int TScreenMetrics::DevicePixels(int logical) const {
+  // A ratio that is not a positive number counts as 1.
+  if (!(DevicePixelRatio > 0.0)) return logical;
+  const double pixels = std::round(static_cast<double>(logical) * DevicePixelRatio);
+  return static_cast<int>(std::clamp(pixels, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
 
 TApplication::TApplication() {
   if (Application) throw std::logic_error("only one application object may exist");

@@ -7,11 +7,21 @@
 
 #include "platform/system/UserInterface.h"
 
+// Width and Height are in the units the window system places and scales controls in; with a
+// device pixel ratio above 1 (a scaled screen) the screen has that many times more real pixels.
 struct TScreenMetrics {
   int Width = 1024;
   int Height = 768;
   int PixelsPerInch = 96;
   int Depth = 32;  // bits per pixel of the display
+  double DevicePixelRatio = 1.0;
+
+  // The screen's size in its real (device) pixels.
+  int PixelWidth() const { return DevicePixels(Width); }
+  int PixelHeight() const { return DevicePixels(Height); }
+
+ private:
+  int DevicePixels(int logical) const;
 };
 
 class TApplication {

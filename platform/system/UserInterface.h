@@ -22,8 +22,8 @@ struct TFileDialogRequest {
   WideString title;            // empty: the platform's default title
   WideString filter;           // "Desc|*.a;*.b|Desc2|*.c"
   WideString defaultExt;       // without the dot; added to a name typed without extension
-  std::string initialDir;      // file system path (UTF-8)
-  std::string fileName;        // the name chosen last, offered again
+  std::string initialDir;      // the folder the dialog opens in (UTF-8)
+  std::string fileName;        // the name chosen last; its file name is offered in that folder
 };
 
 class IUserInterface {

@@ -2,6 +2,7 @@
 // confirmation and the about box's keys and scaling.
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "tests/app/MainwinFixture.h"
 
@@ -19,6 +20,26 @@ TEST_F(Dialogs, MenuHandlersShowTheirDialogModally) {
     TestUi().modalForms.clear();
     (win.get()->*c.handler)();
     EXPECT_EQ(TestUi().modalForms, std::vector<TForm*>{c.form});
+  }
+}
+
+// Each dialog opens with the focus on the first control of its tab order: the size dialog on its
+// button, not on the "长" edit.
+TEST_F(Dialogs, OpenWithTheFocusOnTheFirstControlOfTheTabOrder) {
+  Start();
+  struct Case {
+    TForm* form;
+    TControl* first;
+  } cases[] = {{sizeForm.get(), sizeForm->Button1}, {searchForm.get(), searchForm->Button1},
+               {aboutBox.get(), aboutBox->OKButton}};
+  for (const Case& c : cases) {
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, [&] {
+      focused = c.form->Widget()->focusWidget();
+      c.form->SetModalResult(mrCancel);
+    });
+    c.form->RunModalLoop();
+    EXPECT_EQ(focused, c.first->Widget()) << gbk::Utf16ToUtf8(c.form->Caption());
   }
 }
 

@@ -1,4 +1,6 @@
 // The search dialog and the search, and opening another collection.
+#include <filesystem>
+
 #include "tests/app/MainwinFixture.h"
 
 using Search = MainwinTest;
@@ -94,7 +96,10 @@ TEST_F(OpenCollection, RejectionsLeaveTheCollectionInEffect) {
     EXPECT_EQ(TreeDump(), tree) << c.file;
     EXPECT_EQ(MemoUtf8(), memo) << c.file;
     EXPECT_EQ(PoemData.size(), 2u) << c.file;
-    EXPECT_EQ(TestUi().fileRequests.back().initialDir, Application->ExeDir());
+    // The program's folder: the start folder, then the folder of the file chosen last (the same).
+    EXPECT_EQ((std::filesystem::path(TestUi().fileRequests.back().initialDir) / "").lexically_normal(),
+              std::filesystem::path(Application->ExeDir()).lexically_normal())
+        << c.file;
   }
   // The plain messages carry no icon; the index failure goes to the default error box.
   TestUi().messages.clear();
@@ -122,4 +127,23 @@ TEST_F(OpenCollection, AcceptedFileReplacesTheCollection) {
   TestUi().fileAnswers.push_back(std::nullopt);
   win->ChooseXmlExecute();
   EXPECT_EQ(PoemData.size(), 2u);
+}
+
+// The collection and the picture chosen last outside the start folders are offered again in their
+// own folders, so that confirming at once reads them and not a file of that name in the start folder.
+TEST_F(OpenCollection, TheDialogsOpenWhereTheFileChosenLastLies) {
+  Start();
+  const std::filesystem::path other = dir / "other";
+  std::filesystem::create_directories(other);
+  TestUi().fileAnswers = {(other / "gb.xml").string(), std::nullopt, (other / "a.jpg").string(), std::nullopt};
+  Application->Dispatch([this] { win->ChooseXmlExecute(); });
+  win->ChooseXmlExecute();
+  Application->Dispatch([this] { win->OpenImageExecute(); });
+  win->OpenImageExecute();
+  ASSERT_EQ(TestUi().fileRequests.size(), 4u);
+  EXPECT_EQ(TestUi().fileRequests[1].initialDir, other.string());
+  EXPECT_EQ(TestUi().fileRequests[1].fileName, (other / "gb.xml").string());
+  EXPECT_EQ(TestUi().fileRequests[2].initialDir, Application->ExeDir() + "samplepicture");
+  EXPECT_EQ(TestUi().fileRequests[3].initialDir, other.string());
+  EXPECT_EQ(TestUi().fileRequests[3].fileName, (other / "a.jpg").string());
 }

@@ -45,6 +45,31 @@ TEST_F(Startup, ResolutionMarkFollowsTheScreenWidthAlone) {
   }
 }
 
+// A scaled screen: the wallpaper and the resolution marks take its real pixels, while the controls
+// are scaled by the logical width the window system lays them out in.
+TEST_F(Startup, AScaledScreenGivesTheWallpaperItsRealPixels) {
+  struct Case {
+    TScreenMetrics screen;
+    int width, height;
+    bool large, mid, little;
+    int textPanel;  // 185 at a logical width of 1024
+  } cases[] = {{{960, 540, 96, 32, 2.0}, 1920, 1080, false, false, false, 173},
+               {{512, 384, 96, 32, 2.0}, 1024, 768, true, false, false, 93},
+               {{640, 480, 96, 32, 1.25}, 800, 600, false, true, false, 116},
+               {{1024, 768, 96, 32, 1.0}, 1024, 768, true, false, false, 185}};
+  for (const auto& c : cases) {
+    Start(c.screen);
+    EXPECT_EQ(win->FWallpaperWidth, c.width);
+    EXPECT_EQ(win->FWallpaperHeight, c.height);
+    EXPECT_EQ(win->mnuLarge->Checked(), c.large);
+    EXPECT_EQ(win->mnuMid->Checked(), c.mid);
+    EXPECT_EQ(win->mnuLittle->Checked(), c.little);
+    EXPECT_EQ(win->TextPanel->Width(), c.textPanel) << c.screen.Width;
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(Startup, ControlsAreScaledByTheScreenWidthButNotTheWindow) {
   Start({1280, 1024, 96, 32});
   // TextPanel is 185 wide at design: 231.25 rounds to 231.

@@ -18,6 +18,8 @@
 #   e2e_fail message              end the check with a message and the program's last log lines
 #   e2e_log message               a line of the check's output
 #   e2e_pelorin_running           true while the started program runs
+#   e2e_own_screen WxH            give the check an X server of its own with a screen of that size
+#                                 (DISPLAY is set to it; it ends with the check)
 #
 # Windows, pointer and clipboard:
 #   e2e_geometry window           print "x y width height" of a window on the screen
@@ -50,6 +52,8 @@ set -euo pipefail
 : "${DISPLAY:?run the checks through run_e2e.sh}" "${PELORIN_DIR:?}" "${E2E_OUT:?}" "${E2E_STATE:?}"
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=xvfb.sh
+. "$E2E_HERE/xvfb.sh"
 E2E_CHECK=$(basename "$0" .sh)
 E2E_WINDOW_TIMEOUT=${E2E_WINDOW_TIMEOUT:-20}
 E2E_CLOSE_TIMEOUT=${E2E_CLOSE_TIMEOUT:-10}
@@ -65,6 +69,7 @@ declare E2E_AT_MENU_FILE="22 10" E2E_AT_MENU_SETTINGS="62 10" E2E_AT_MENU_HELP="
 
 PELORIN_PID=""
 PELORIN_LOG=""
+E2E_OWN_XVFB_PID=""
 E2E_RUNS=0
 E2E_CLIPBOARD_PID=""
 E2E_SHOTS=0
@@ -93,6 +98,10 @@ e2e_cleanup() {
   elif [ -n "$PELORIN_PID" ]; then
     wait "$PELORIN_PID" 2>/dev/null && status=0 || status=$?
     e2e_log "the program had ended by itself, exit status $status"
+  fi
+  if [ -n "$E2E_OWN_XVFB_PID" ]; then
+    kill -TERM "$E2E_OWN_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_OWN_XVFB_PID" 2>/dev/null || true
   fi
   rm -rf "$E2E_TMP"
 }
@@ -141,6 +150,16 @@ e2e_open_main() {
   e2e_settle 5
   # shellcheck disable=SC2034  # for the checks
   E2E_MAIN_SHOT=$(e2e_screenshot "$name")
+}
+
+# A check whose screen must differ from the run's own starts a server of its own, before it starts
+# the program.
+e2e_own_screen() {
+  local started=0
+  xvfb_start "$1" "$E2E_TMP/own-display" "$E2E_OUT/$E2E_CHECK-xvfb.log" && started=1
+  E2E_OWN_XVFB_PID=$XVFB_STARTED_PID
+  [ "$started" -eq 1 ] || e2e_fail "$XVFB_ERROR"
+  e2e_log "own Xvfb on $DISPLAY, $1"
 }
 
 e2e_pelorin_running() { [ -n "$PELORIN_PID" ] && kill -0 "$PELORIN_PID" 2>/dev/null; }

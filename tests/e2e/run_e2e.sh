@@ -16,6 +16,8 @@ die() { printf 'e2e: %s\n' "$*" >&2; exit 1; }
 
 [ $# -eq 2 ] || usage
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb.sh
+. "$HERE/xvfb.sh"
 [ -d "$1" ] || die "no program folder $1"
 PELORIN_DIR=$(cd "$1" && pwd)
 [ -x "$PELORIN_DIR/pelorin" ] || die "no executable $PELORIN_DIR/pelorin (build the target pelorin first)"
@@ -61,29 +63,12 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Xvfb picks a free display number itself and writes it down once it accepts connections, so that
-# runs side by side never race for a number.
 start_xvfb() {
-  local number_file="$E2E_STATE/display" number=""
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$number_file" >"$E2E_OUT/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 300); do
-    number=$(tr -dc '0-9' <"$number_file")
-    [ -n "$number" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start: $(tail -n 5 "$E2E_OUT/xvfb.log")"
-    sleep 0.1
-  done
-  [ -n "$number" ] || die "Xvfb gave no display number within 30s"
-  export DISPLAY=":$number"
-  for _ in $(seq 300); do
-    if xdpyinfo >/dev/null 2>&1; then
-      say "Xvfb on $DISPLAY (pid $XVFB_PID), 1280x1024x24"
-      return
-    fi
-    sleep 0.1
-  done
-  die "Xvfb on $DISPLAY does not answer"
+  local started=0
+  xvfb_start 1280x1024 "$E2E_STATE/display" "$E2E_OUT/xvfb.log" && started=1
+  XVFB_PID=$XVFB_STARTED_PID
+  [ "$started" -eq 1 ] || die "$XVFB_ERROR"
+  say "Xvfb on $DISPLAY (pid $XVFB_PID), 1280x1024x24"
 }
 
 # Runs one check in its own process group (timeout makes one) and ends whatever of the group is

@@ -57,19 +57,22 @@ read -r l6 _ <<<"${rows[6]}"; read -r l8 _ <<<"${rows[8]}"
 e2e_log "tree: 7 rows above the selection, groups at one indent, 唐 and 孟浩然 expanded"
 
 # The status bar: 19 pixels high with four panels of 80, 80, 80 and 100 pixels at design, scaled by
-# 1280 / 1024 on this screen, holding 唐, 五言绝句, 孟浩然 and 春晓 centred, so the drawn widths
-# rank 4 > 3 > 2 > 1 characters.
+# 1280 / 1024 on this screen, the last one reaching the bar's right end, holding 唐, 五言绝句, 孟浩然
+# and 春晓 centred, so the drawn widths rank 4 > 3 > 2 > 1 characters.
 bar_y=$((wy + wh - 24))
 widths=()
 panel_left=$wx
-for width in 100 100 100 125; do
+for width in 100 100 100 $((ww - 300)); do
   box=$(e2e_measure ink "$shot" "$((width - 8))x14+$((panel_left + 4))+$((bar_y + 5))" "$(e2e_pixel "$shot" $((panel_left + 4)) $((bar_y + 5)))")
   [ "$box" != none ] || e2e_fail "status panel at x=$panel_left is empty"
-  read -r _ _ bw _ <<<"$box"
+  read -r bx _ bw _ <<<"$box"
   widths+=("$bw")
+  centre=$((bx + bw / 2 - panel_left))
+  [ $((2 * centre - width)) -le 6 ] && [ $((width - 2 * centre)) -le 6 ] ||
+    e2e_fail "the text of the status panel at x=$panel_left, $width wide, is not centred in it (centre $centre)"
   panel_left=$((panel_left + width))
 done
-e2e_log "status bar text widths: ${widths[*]}"
+e2e_log "status bar text widths: ${widths[*]}, each centred in its panel"
 [ "${widths[1]}" -gt "${widths[2]}" ] && [ "${widths[2]}" -gt "${widths[3]}" ] && [ "${widths[3]}" -gt "${widths[0]}" ] ||
   e2e_fail "status panel texts are not 1, 4, 3 and 2 characters wide: ${widths[*]}"
 

@@ -127,4 +127,38 @@ TEST(StatusBar, PanelsWithFixedWidthsAndGbkTexts) {
   form.Hide();
 }
 
+// The last panel is drawn up to the bar's right end, so a long title is not cut inside its width.
+TEST(StatusBar, TheLastPanelReachesTheRightEnd) {
+  TForm form;
+  form.SetBounds(0, 0, 600, 400);
+  TStatusBar& bar = form.Add<TStatusBar>();
+  for (int w : {80, 80, 80, 100}) bar.AddPanel(w);
+  const int width = bar.Width();
+  struct Case {
+    int panel, left, right;
+  };
+  for (const Case& c : {Case{0, 0, 80}, Case{1, 80, 160}, Case{2, 160, 240}, Case{3, 240, width}}) {
+    TRect r = bar.PanelRect(c.panel);
+    EXPECT_EQ(r.Left, c.left) << c.panel;
+    EXPECT_EQ(r.Right, c.right) << c.panel;
+    EXPECT_EQ(r.Top, 0);
+    EXPECT_EQ(r.Bottom, bar.Height());
+  }
+  EXPECT_EQ(bar.PanelRect(4).Width(), 0);
+  bar.SetPanelWidth(3, 2000);  // wider than the bar: still ends where the bar ends
+  EXPECT_EQ(bar.PanelRect(3).Right, width);
+
+  // A title wider than 100 pixels shows whole: ink right of the panel's own 100 pixels.
+  bar.SetPanelWidth(3, 100);
+  bar.SetPanelText(3, gbk::FromUtf8("宿桐庐江寄广陵旧游宿桐庐江寄广陵旧游"));
+  form.Show();
+  QImage shot = bar.Widget()->grab().toImage();
+  form.Hide();
+  const QRgb background = shot.pixel(shot.width() - 6, shot.height() / 2);
+  int inkBeyond = 0;
+  for (int x = 345; x < shot.width() - 8; ++x)
+    for (int y = 4; y < shot.height() - 4; ++y) inkBeyond += shot.pixel(x, y) != background;
+  EXPECT_GT(inkBeyond, 20);
+}
+
 }  // namespace

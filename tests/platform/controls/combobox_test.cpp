@@ -152,6 +152,47 @@ TEST(ComboBoxOwnerDraw, TheClosedBoxDrawsTheSelectedItemAndNothingWithoutSelecti
   EXPECT_TRUE(inBox[0]);
 }
 
+// After the program's drawing the focused item gets the dotted focus rectangle, in the dropped-down
+// list (where it follows the arrow keys) and in the closed box; other items stay as drawn.
+TEST(ComboBoxOwnerDraw, TheFocusedItemIsMarkedByAFocusRectangle) {
+  ListScene s;
+  s.box.SetStyle(TComboBoxStyle::OwnerDrawFixed);
+  s.box.SetItemHeight(20);
+  s.box.SetItems({"Arial", "Batang", "Courier", "Dotum"});
+  s.box.OnDrawItem = [](TCanvas& canvas, int, const TRect& rect, TOwnerDrawState) {
+    canvas.Brush().Color = clWhite;
+    canvas.FillRect(rect);
+  };
+  const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+  QImage focused = s.box.RenderItem(0, QSize(40, 20), TOwnerDrawState{false, true, false});
+  QImage plain = s.box.RenderItem(0, QSize(40, 20), TOwnerDrawState{true, false, false});
+  struct Dot {
+    int x, y;
+    QRgb want;
+  } dots[] = {{0, 0, black}, {1, 0, white}, {2, 0, black}, {39, 1, black}, {0, 19, white}, {1, 19, black},
+              {20, 10, white}, {1, 1, white}};
+  for (const Dot& d : dots) EXPECT_EQ(focused.pixel(d.x, d.y), d.want) << d.x << "," << d.y;
+  EXPECT_EQ(plain.pixel(0, 0), white);
+  EXPECT_EQ(plain.pixel(2, 0), white);
+
+  s.box.SetItemIndex(1);
+  s.form.Show();
+  auto* combo = static_cast<QComboBox*>(s.box.Widget());
+  combo->showPopup();
+  QAbstractItemView* list = combo->view();
+  for (int row : {2, 3}) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &down);
+    ASSERT_EQ(list->currentIndex().row(), row);
+    QImage shot = list->viewport()->grab().toImage();
+    for (int item = 0; item < 4; ++item) {
+      const QPoint corner = list->visualRect(combo->model()->index(item, 0)).topLeft() * shot.devicePixelRatio();
+      EXPECT_EQ(shot.pixel(corner), item == row ? black : white) << "row " << row << ", item " << item;
+    }
+  }
+  combo->hidePopup();
+}
+
 TEST(ComboBoxOwnerDraw, WithoutAHandlerTheItemTextIsDrawn) {
   ListScene s;
   s.box.SetStyle(TComboBoxStyle::OwnerDrawFixed);

@@ -38,6 +38,28 @@ TEST(FileDialogs, FileNameChangesOnlyOnOkAndIsOfferedAgain) {
   EXPECT_EQ(first.fileName, "");
   EXPECT_EQ(TestUi().fileRequests[1].fileName, "");
   EXPECT_EQ(TestUi().fileRequests[2].fileName, "/tmp/一.bmp");
+  EXPECT_EQ(TestUi().fileRequests[2].initialDir, "/tmp");
+}
+
+// A name with a folder opens in that folder; the start folder serves a name without one.
+TEST(FileDialogs, ANameWithAFolderOpensInItsFolder) {
+  struct Case {
+    std::string fileName, folder;
+  };
+  for (const Case& c : {Case{"", "/opt/pelorin/samplepicture"}, Case{"a.jpg", "/opt/pelorin/samplepicture"},
+                        Case{"/home/u/图片/a.jpg", "/home/u/图片"}, Case{"/a.jpg", "/"},
+                        Case{"pics/a.jpg", "pics"}}) {
+    ResetUi();
+    TOpenPictureDialog dialog;
+    dialog.InitialDir = "/opt/pelorin/samplepicture";
+    dialog.FileName = c.fileName;
+    TestUi().fileAnswers = {std::nullopt};
+    EXPECT_FALSE(dialog.Execute());
+    ASSERT_EQ(TestUi().fileRequests.size(), 1u);
+    EXPECT_EQ(TestUi().fileRequests[0].initialDir, c.folder) << c.fileName;
+    EXPECT_EQ(TestUi().fileRequests[0].fileName, c.fileName);
+    EXPECT_EQ(dialog.InitialDir, "/opt/pelorin/samplepicture");  // the component's own stays
+  }
 }
 
 TEST(FileDialogs, SaveDialogsAskForASaveRunWithTheirDefaultExtension) {

@@ -11,6 +11,7 @@
 #include <climits>
 
 #include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/Panel.h"
@@ -83,6 +84,49 @@ TEST(FormModal, ClosingOrHidingEndsTheRun) {
   QTimer::singleShot(0, [&] { form.SetModalResult(7); });
   EXPECT_EQ(form.RunModalLoop(), 7);
   EXPECT_FALSE(form.Visible());
+}
+
+// A modal run gives the focus to the first control of the tab order that takes it (inside
+// containers too); a later run keeps the control that had the focus last.
+TEST(FormModal, TheFirstControlOfTheTabOrderTakesTheFocus) {
+  struct Scene {
+    TForm form;
+    TPanel& box = form.Add<TPanel>();  // takes no focus itself
+    TEdit& inBox = box.Add<TEdit>();
+    TEdit& edit = form.Add<TEdit>();
+    TButton& ok = form.Add<TButton>();
+    TButton& hidden = form.Add<TButton>();
+    Scene() {
+      form.SetBounds(0, 0, 300, 200);
+      hidden.SetVisible(false);
+    }
+    // The control focused while the modal run is under way.
+    QWidget* RunFocus() {
+      QWidget* focused = nullptr;
+      QTimer::singleShot(0, [&] {
+        focused = form.Widget()->focusWidget();
+        form.SetModalResult(mrOk);
+      });
+      form.RunModalLoop();
+      return focused;
+    }
+  };
+  enum Which { Box, Edit, Ok, Hidden, InBox };
+  struct Case {
+    std::vector<Which> order;
+    Which focused;
+  } cases[] = {{{Ok, Edit, Box}, Ok}, {{Hidden, Edit, Ok, Box}, Edit}, {{Box, Ok, Edit}, InBox}};
+  for (const Case& c : cases) {
+    Scene scene;
+    TControl* controls[] = {&scene.box, &scene.edit, &scene.ok, &scene.hidden, &scene.inBox};
+    for (size_t i = 0; i < c.order.size(); ++i) controls[c.order[i]]->SetTabOrder(static_cast<int>(i));
+    EXPECT_EQ(scene.RunFocus(), controls[c.focused]->Widget()) << c.focused;
+    // The next run starts where the focus was left.
+    scene.edit.Widget()->setFocus();
+    QWidget* left = scene.form.Widget()->focusWidget();
+    EXPECT_EQ(left, scene.edit.Widget());
+    EXPECT_EQ(scene.RunFocus(), left);
+  }
 }
 
 TEST(FormModal, ShowModalGoesThroughTheUserInterface) {

@@ -1,12 +1,16 @@
 // The text box: its canonical GBK text, the change rule and its lines.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "platform/controls/Form.h"
 #include "platform/controls/Memo.h"
+#include "platform/controls/QtText.h"
 #include "tests/support/TestApp.h"
 
 namespace {
@@ -59,6 +63,48 @@ TEST(Memo, ACharacterGbkLacksReadsBackAsAQuestionMark) {
   s.Type(0, QString::fromUtf8("ℵ"));  // U+2135, not in GBK
   s.Type(0, QString::fromUtf8("中"));
   EXPECT_EQ(s.memo.Text(), "?" + gbk::FromUtf8("中"));
+}
+
+// What GBK lacks goes into the box as it is held, "?" per UTF-16 unit, typed or pasted: one change
+// event per edit, the cursor after the insertion, and one undo step takes it back.
+TEST(Memo, TheBoxShowsTheTextAsHeld) {
+  struct Case {
+    const char* before;  // the text, with the cursor at "|"
+    const char* insert;
+    bool typed;          // typed as one key, else pasted
+    const char* shown;   // the box afterwards, with the cursor at "|"
+  } cases[] = {
+      {"春|晓", "😀", false, "春??|晓"},
+      {"|", "a\u2135b\n\U0001F338c", false, "a?b\n??c|"},
+      {"床前|\n明月", "\u2135", true, "床前?|\n明月"},
+      {"ab|", "中", false, "ab中|"},
+  };
+  for (const Case& c : cases) {
+    MemoScene s;
+    QString before = QString::fromUtf8(c.before), shown = QString::fromUtf8(c.shown);
+    const int cursorBefore = static_cast<int>(before.indexOf(QChar(u'|')));
+    const int cursorAfter = static_cast<int>(shown.indexOf(QChar(u'|')));
+    before.remove(QChar(u'|'));
+    shown.remove(QChar(u'|'));
+    auto held = [](QString text) { return qtext::ToAnsi(text.replace(QChar(u'\n'), QStringLiteral("\r\n"))); };
+    s.memo.SetText(held(before));
+    s.changes.clear();
+    QTextCursor cursor = s.Edit()->textCursor();
+    cursor.setPosition(cursorBefore);
+    s.Edit()->setTextCursor(cursor);
+    if (c.typed) {
+      s.Type(0, QString::fromUtf8(c.insert));
+    } else {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(c.insert));
+      s.Edit()->paste();
+    }
+    EXPECT_EQ(s.Edit()->toPlainText(), shown) << c.insert;
+    EXPECT_EQ(s.Edit()->textCursor().position(), cursorAfter) << c.insert;
+    EXPECT_EQ(s.memo.Text(), held(shown)) << c.insert;
+    EXPECT_EQ(s.changes, std::vector<AnsiString>{held(shown)}) << c.insert;
+    s.Edit()->undo();
+    EXPECT_EQ(s.Edit()->toPlainText(), before) << c.insert;
+  }
 }
 
 TEST(Memo, LinesSplitAtLineBreaks) {

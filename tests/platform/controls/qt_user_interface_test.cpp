@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/QtText.h"
 #include "platform/controls/QtUserInterface.h"
@@ -87,6 +88,42 @@ TEST(QtUserInterface, OpenDialogsTakeNamesOfFilesThatDoNotExist) {
   EXPECT_EQ(filters, (QStringList{QString::fromUtf8("XML文件 (*.xml)"), QStringLiteral("All (*.*)")}));
   EXPECT_EQ(filter, QString::fromUtf8("XML文件"));  // the first pair, shown by its description only
   EXPECT_EQ(title, QString::fromUtf8("选择前景图片"));
+}
+
+// A file chosen outside the start folder, offered again and confirmed at once, is the same file,
+// for opening and for saving.
+TEST(QtUserInterface, ConfirmingAtOnceGivesTheFileChosenLast) {
+  QTemporaryDir dir;
+  const QString start = QDir(dir.path()).filePath(QStringLiteral("samplepicture"));
+  const QString other = QDir(dir.path()).filePath(QString::fromUtf8("诗集"));
+  ASSERT_TRUE(QDir().mkpath(start) && QDir().mkpath(other));
+  const std::string last = QDir(other).filePath(QStringLiteral("poem.xml")).toStdString();
+  std::ofstream(last) << "<allpoem/>";
+  std::ofstream(QDir(start).filePath(QStringLiteral("poem.xml")).toStdString()) << "<allpoem/>";
+  QtUserInterface ui;
+  for (TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
+    // The component builds the request (answered here by the recording interface)...
+    TestUi().fileRequests.clear();
+    TestUi().fileAnswers = {std::nullopt};
+    TOpenDialog component;
+    TSaveDialog saving;
+    TOpenDialog& dialog = kind == TFileDialogKind::Open ? component : saving;
+    dialog.Filter = u"XML文件|*.xml";
+    dialog.InitialDir = start.toStdString();
+    dialog.FileName = last;
+    dialog.Execute();
+    ASSERT_EQ(TestUi().fileRequests.size(), 1u);
+    // ... and the real dialog, confirmed as it opens, gives that file back.
+    QString opened;
+    WhenShown<QFileDialog>([&](QFileDialog& d) {
+      opened = d.directory().absolutePath();
+      QMetaObject::invokeMethod(&d, "accept");
+    });
+    auto chosen = ui.FileDialog(TestUi().fileRequests[0]);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, last);
+    EXPECT_EQ(opened, QDir(other).absolutePath());
+  }
 }
 
 TEST(QtUserInterface, SaveDialogsAddTheDefaultExtensionAndNeverAskBeforeReplacing) {

@@ -27,12 +27,23 @@ TEST(ScreenFonts, InstalledFamiliesDefaultAndVerticalFacesSortedOnce) {
   }
   EXPECT_TRUE(Has(names, "DejaVu Sans"));
   EXPECT_FALSE(Has(names, "@DejaVu Sans"));  // no Chinese, Japanese or Korean writing system
-  size_t vertical = 0;
+  // Every family but the toolkit's generic names, which stand for other installed families.
+  const QStringList generic{QStringLiteral("Monospace"), QStringLiteral("Sans Serif"), QStringLiteral("Serif")};
+  size_t vertical = 0, installed = 0;
   for (const QString& family : QFontDatabase::families()) {
     const WideString wide(reinterpret_cast<const char16_t*>(family.utf16()), static_cast<size_t>(family.size()));
-    EXPECT_TRUE(Has(names, gbk::FromUtf16(wide))) << family.toStdString();
+    const bool isGeneric = generic.contains(family);
+    EXPECT_EQ(Has(names, gbk::FromUtf16(wide)), !isGeneric) << family.toStdString();
+    installed += !isGeneric;
   }
   for (const AnsiString& n : names) vertical += n[0] == '@';
   EXPECT_GE(vertical, 2u);
-  EXPECT_EQ(names.size(), static_cast<size_t>(QFontDatabase::families().size()) + 1 + vertical);
+  EXPECT_EQ(names.size(), installed + 1 + vertical);
+}
+
+TEST(ScreenFonts, TheToolkitsGenericNamesAreNoFonts) {
+  const std::vector<AnsiString> names = ScreenFontNames();
+  ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Sans Serif")));  // Qt lists it here
+  for (const std::string generic : {"Monospace", "Sans Serif", "Serif", "@Monospace", "@Sans Serif", "@Serif"})
+    EXPECT_FALSE(Has(names, generic)) << generic;
 }
