@@ -11,6 +11,7 @@
 #include "platform/controls/ControlBar.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/Image.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/Memo.h"
 #include "platform/controls/Menus.h"
@@ -20,7 +21,6 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/TreeView.h"
-#include "platform/graphics/Image.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/xml/XmlDocument.h"
 
