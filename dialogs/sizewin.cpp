@@ -2,7 +2,7 @@
 
 #include "app/ControlFonts.h"
 #include "app/Mainwin.h"
-#include "platform/strings/WholeNumber.h"
+#include "platform/system/WholeNumber.h"
 #include "platform/system/Application.h"
 
 TSizeInputForm* SizeInputForm = nullptr;
