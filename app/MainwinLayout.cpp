@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/ControlFonts.h"
 #include "app/Mainwin.h"
+#include "platform/controls/ControlFonts.h"
 #include "platform/graphics/Color.h"
 
 namespace {
