@@ -78,6 +78,9 @@ class TControl {
   // Scaling by m / d: the four edges, each rounded by MulDivRound; controls with a font of their
   // own scale its size too.
   virtual void ChangeScale(int m, int d);
+  // Scaling by m / d of the sizes the control keeps in pixels besides its bounds (none here);
+  // the window runs it for each control once the scaled layout is in place.
+  virtual void ScaleOwnSizes(int, int) {}
 
   // The font this control has of its own, or null when it takes its parent's.
   virtual const TFont* OwnFont() const { return nullptr; }
