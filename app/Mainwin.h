@@ -11,6 +11,7 @@
 #include "platform/controls/ControlBar.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/Image.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/Memo.h"
 #include "platform/controls/Menus.h"
@@ -20,7 +21,6 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/TreeView.h"
-#include "platform/graphics/Image.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -38,6 +38,7 @@ class TPreWin : public TForm {
   void N25Click();
 
   // ---- Poem index and tree
+  // Builds the poem index of the collection being taken into effect (no bookmark is involved).
   void LoadPoemBoomMarkExecute();
   void LoadPoemExecute();
   std::vector<AnsiString>& GetPoemPath(const IXMLNode& poemNode);
@@ -72,6 +73,7 @@ class TPreWin : public TForm {
   void mnuMidClick();
   void mnuLittleClick();
   void CustomScreenSizeMnuClick();
+  // The V actions centre across the width (they set Left), the H actions across the height (Top).
   void ImgVCenterExecute();
   void ImgHCenterExecute();
   void TextVCenterExecute();
@@ -134,6 +136,7 @@ class TPreWin : public TForm {
   TComboBox* FontSizeBox = nullptr;
   TComboBox* LineBlankBox = nullptr;
   TToolBar* AlignTool = nullptr;
+  // VTextBtn lays the text out in rows, HTextBtn in columns (vertical text).
   TToolButton* VTextBtn = nullptr;
   TToolButton* HTextBtn = nullptr;
   TToolButton* SymbolBtn = nullptr;

@@ -5,9 +5,9 @@
 #include "app/Mainwin.h"
 #include "platform/picture/BmpWriter.h"
 #include "platform/picture/JpegWriter.h"
-#include "platform/strings/WholeNumber.h"
 #include "platform/system/Application.h"
 #include "platform/system/ScaledMath.h"
+#include "platform/system/WholeNumber.h"
 #include "text/CanvasOut.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/ControlFonts.h"
 #include "app/Mainwin.h"
+#include "platform/controls/ControlFonts.h"
 #include "platform/graphics/Color.h"
 
 namespace {
@@ -348,30 +348,8 @@ void SizeToContent(TWinControl& container) {
   container.SetBounds(container.Left(), container.Top(), right, bottom);
 }
 
-namespace {
-
-// What the window's controls keep in pixels besides their bounds, scaled by m / d.
-void ScaleInnerSizes(TWinControl& container, int m, int d) {
-  for (TControl* c : container.Controls()) {
-    if (auto* bar = dynamic_cast<TToolBar*>(c)) {
-      bar->SetButtonWidth(MulDivRound(bar->ButtonWidth(), m, d));
-      bar->SetButtonHeight(MulDivRound(bar->ButtonHeight(), m, d));
-    } else if (auto* status = dynamic_cast<TStatusBar*>(c)) {
-      for (int i = 0; i < status->PanelCount(); ++i) status->SetPanelWidth(i, MulDivRound(status->PanelWidth(i), m, d));
-    } else if (auto* list = dynamic_cast<TComboBox*>(c)) {
-      list->SetItemHeight(MulDivRound(list->ItemHeight(), m, d));
-    } else if (auto* tree = dynamic_cast<TTreeView*>(c)) {
-      tree->SetIndent(MulDivRound(tree->Indent(), m, d));
-    }
-    if (auto* inner = dynamic_cast<TWinControl*>(c)) ScaleInnerSizes(*inner, m, d);
-  }
-}
-
-}  // namespace
-
 void ScaleLayout(TPreWin& window, int m, int d) {
   window.ScaleControls(m, d);
-  ScaleInnerSizes(window, m, d);
   // Their content was scaled edge by edge; they hold it exactly again.
   SizeToContent(*window.BgPanel);
   SizeToContent(*window.FontPanel);

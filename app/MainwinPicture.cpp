@@ -1,10 +1,11 @@
 // The foreground picture: choosing it, reading it again at a new zoom, and removing it.
 #include "app/Mainwin.h"
+#include "platform/picture/LoadGraphic.h"
 
 void TPreWin::OpenImageExecute() {
   if (!OpenPictureDialog1->Execute()) return;
   FFrontFileName = OpenPictureDialog1->FileName;
-  FrontImage->Picture().LoadFromFile(FFrontFileName);
+  LoadPictureFromFile(FrontImage->Picture(), FFrontFileName);
   SizeFrontImage();
   FrontImage->SetLeft(5);
   FrontImage->SetTop(5);
@@ -15,7 +16,7 @@ void TPreWin::ReLoadImageExecute() {
   if (OpenPictureDialog1->FileName.empty()) return;
   FFrontFileName = OpenPictureDialog1->FileName;
   try {
-    FrontImage->Picture().LoadFromFile(FFrontFileName);
+    LoadPictureFromFile(FrontImage->Picture(), FFrontFileName);
   } catch (...) {
     // The picture in memory stays; its preview size still follows the zoom the composition uses.
     SizeFrontImage();

@@ -1,8 +1,8 @@
 // The preview text layer: the tool bar's settings turned into a font, the render, the
 // pull-back into the preview, the owner-drawn font list and the text colour.
 #include "app/Mainwin.h"
-#include "platform/strings/WholeNumber.h"
 #include "platform/system/ScaledMath.h"
+#include "platform/system/WholeNumber.h"
 #include "text/CanvasOut.h"
 
 void ApplyTextFont(TFont& font) {

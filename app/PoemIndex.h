@@ -5,6 +5,7 @@
 #include "platform/strings/Gbk.h"
 #include "platform/xml/XmlDocument.h"
 
+// Arthur is the author; Context is the poem's text.
 struct Poem {
   AnsiString ID;
   WideString Title, Era, Arthur, Style, Context;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/controls/Control.h"
-#include "platform/graphics/Image.h"
+#include "platform/controls/Image.h"
 #include "platform/system/Application.h"
 #include "text/CanvasOut.h"
 

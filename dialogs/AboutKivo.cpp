@@ -1,7 +1,7 @@
 #include "dialogs/AboutKivo.h"
 
-#include "app/ControlFonts.h"
 #include "app/Mainwin.h"
+#include "platform/controls/ControlFonts.h"
 #include "platform/graphics/ResourcePicture.h"
 #include "platform/system/Application.h"
 

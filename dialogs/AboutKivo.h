@@ -4,7 +4,7 @@
 #include "platform/controls/Panel.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Label.h"
-#include "platform/graphics/Image.h"
+#include "platform/controls/Image.h"
 #include "platform/shell/ShellExecute.h"
 
 // The maker's two addresses.

@@ -1,7 +1,7 @@
 #include "dialogs/SearchInput.h"
 
-#include "app/ControlFonts.h"
 #include "app/Mainwin.h"
+#include "platform/controls/ControlFonts.h"
 
 TSearchForm* SearchForm = nullptr;
 

@@ -1,9 +1,9 @@
 #include "dialogs/sizewin.h"
 
-#include "app/ControlFonts.h"
 #include "app/Mainwin.h"
-#include "platform/strings/WholeNumber.h"
+#include "platform/controls/ControlFonts.h"
 #include "platform/system/Application.h"
+#include "platform/system/WholeNumber.h"
 
 TSizeInputForm* SizeInputForm = nullptr;
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/controls/Image.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/Image.h"
 #include "platform/strings/Gbk.h"
 
 // The measure of a block: Along the lines (the width of the longest line) and across them

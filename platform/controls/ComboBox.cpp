@@ -125,6 +125,8 @@ void TComboBox::SetItemHeight(int h) {
   Widget()->update();
 }
 
+void TComboBox::ScaleOwnSizes(int m, int d) { SetItemHeight(MulDivRound(itemHeight_, m, d)); }
+
 void TComboBox::SetItems(std::vector<AnsiString> items) {
   items_ = std::move(items);
   ComboWidget* box = Box(Widget());

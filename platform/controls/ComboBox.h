@@ -29,6 +29,8 @@ class TComboBox : public TFontControl {
   // Height of every item of the owner-drawn list, in pixels.
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int h);
+  // The item height.
+  void ScaleOwnSizes(int m, int d) override;
 
   const std::vector<AnsiString>& Items() const { return items_; }
   // Replaces the items; nothing is selected afterwards.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "platform/controls/QtText.h"
 
@@ -14,15 +13,6 @@ namespace {
 int Clamped(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
-
-int MulDivRound(int v, int m, int d) {
-  if (d == 0) return v;
-  int64_t n = static_cast<int64_t>(v) * m;
-  int64_t q = n / d, r = n % d;
-  // Halves and more of the divisor go away from zero.
-  if (2 * std::llabs(r) >= std::llabs(static_cast<int64_t>(d))) q += ((n < 0) != (d < 0)) ? -1 : 1;
-  return static_cast<int>(q);
-}
 
 TControl::TControl(TWinControl* parent, QWidget* widget) : parent_(parent), widget_(widget) {
   if (parent) {

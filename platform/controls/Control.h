@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/strings/Gbk.h"
+#include "platform/system/Geometry.h"
 
 class TFont;
 
@@ -21,16 +22,6 @@ struct TAnchors {
   bool AnchoredToNoEdge() const { return !Left && !Top && !Right && !Bottom; }
   static TAnchors NoEdge() { return TAnchors{false, false, false, false}; }
 };
-
-struct TRect {
-  int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
-};
-
-// v x m / d rounded to the nearest integer, halves away from zero (exact, in 64 bits); v itself
-// when d is 0.
-int MulDivRound(int v, int m, int d);
 
 class TWinControl;
 
@@ -87,6 +78,9 @@ class TControl {
   // Scaling by m / d: the four edges, each rounded by MulDivRound; controls with a font of their
   // own scale its size too.
   virtual void ChangeScale(int m, int d);
+  // Scaling by m / d of the sizes the control keeps in pixels besides its bounds (none here);
+  // the window runs it for each control once the scaled layout is in place.
+  virtual void ScaleOwnSizes(int, int) {}
 
   // The font this control has of its own, or null when it takes its parent's.
   virtual const TFont* OwnFont() const { return nullptr; }

@@ -427,6 +427,7 @@ void TForm::ScaleControls(int m, int d) {
     c->EnableAlign();
     c->Realign();
   }
+  ForEachInside(*this, [&](TControl& c) { c.ScaleOwnSizes(m, d); });
 }
 
 bool TForm::PressDefaultButton() {

@@ -79,7 +79,8 @@ class TForm : public TWinControl {
 
   // Scales every control inside by m / d: each edge rounded to the nearest pixel (halves away
   // from zero), and every font not taken from the parent, the window's own included. The
-  // window's own place and size stay.
+  // window's own place and size stay. Afterwards each control scales the sizes it keeps besides
+  // its bounds (ScaleOwnSizes).
   void ScaleControls(int m, int d);
 
   // The window's menu bar: a bar that places itself across the top of the window, as the main

@@ -51,6 +51,10 @@ void TStatusBar::SetPanelWidth(int i, int width) {
   Widget()->update();
 }
 
+void TStatusBar::ScaleOwnSizes(int m, int d) {
+  for (int i = 0; i < PanelCount(); ++i) SetPanelWidth(i, MulDivRound(PanelWidth(i), m, d));
+}
+
 void TStatusBar::SetPanelText(int i, const AnsiString& text) {
   if (i < 0 || i >= PanelCount()) return;
   panels_[i].text = text;

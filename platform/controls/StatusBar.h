@@ -22,6 +22,8 @@ class TStatusBar : public TControl {
   // Where panel i lies in the bar (the full height): from the end of the panels before it, its
   // own width wide, the last panel up to the bar's right end; empty for an out-of-range index.
   TRect PanelRect(int i) const;
+  // The panel widths.
+  void ScaleOwnSizes(int m, int d) override;
 
  private:
   friend class StatusBarWidget;

@@ -50,6 +50,11 @@ void TToolBar::SetButtonHeight(int height) {
   Realign();
 }
 
+void TToolBar::ScaleOwnSizes(int m, int d) {
+  SetButtonWidth(MulDivRound(buttonWidth_, m, d));
+  SetButtonHeight(MulDivRound(buttonHeight_, m, d));
+}
+
 void TToolBar::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
   Realign();

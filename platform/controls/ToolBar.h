@@ -41,6 +41,8 @@ class TToolBar : public TWinControl {
 
   // Lays out the buttons (and any aligned child); call after showing or hiding a button.
   void Realign() override;
+  // The button width and height.
+  void ScaleOwnSizes(int m, int d) override;
 
  private:
   void Restyle();

@@ -83,6 +83,8 @@ int TTreeView::Indent() const { return view_->indentation(); }
 
 void TTreeView::SetIndent(int pixels) { view_->setIndentation(pixels); }
 
+void TTreeView::ScaleOwnSizes(int m, int d) { SetIndent(MulDivRound(Indent(), m, d)); }
+
 TTreeView::~TTreeView() {
   for (const auto& c : connections_) QObject::disconnect(c);
   // The view outlives this object by a moment; leave it without our model.

@@ -82,6 +82,8 @@ class TTreeView : public TFontControl {
   // Pixels each level of nodes is indented by (19 at creation).
   int Indent() const;
   void SetIndent(int pixels);
+  // The indent.
+  void ScaleOwnSizes(int m, int d) override;
 
   // Bytes held by the node store (for measurements).
   size_t MemoryBytes() const { return store_.MemoryBytes(); }

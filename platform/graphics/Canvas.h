@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/controls/Control.h"  // TRect
 #include "platform/graphics/Font.h"
+#include "platform/system/Geometry.h"
 
 class TBitmap;
 class TGraphic;

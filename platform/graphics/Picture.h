@@ -1,10 +1,9 @@
 #pragma once
-// The picture held by an image control: empty, or one graphic of a kind chosen by the file's
-// extension when it is loaded.
+// The picture held by an image control: empty, or one graphic (a file's is read by
+// LoadPictureFromFile).
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "platform/graphics/Graphic.h"
 
@@ -15,8 +14,6 @@ class TPicture {
   bool Empty() const { return !graphic_; }
   const TGraphic* Graphic() const { return graphic_.get(); }
   TGraphic* Graphic() { return graphic_.get(); }
-  // Loads by the extension (case-insensitive); on failure throws and keeps the old picture.
-  void LoadFromFile(const std::string& path);
   void SetGraphic(std::unique_ptr<TGraphic> g) {
     graphic_ = std::move(g);
     Changed();
@@ -39,8 +36,3 @@ class TPicture {
   std::unique_ptr<TGraphic> graphic_;
   uint64_t generation_ = 0;
 };
-
-// Reads a picture file by its extension: "bmp", "jpg", "jpeg", "ico", "emf", "wmf".
-// Failures: "Unknown picture file extension (.%s)", "Cannot open file %s", "Bitmap image is not
-// valid", "Icon image is not valid", "Metafile is not valid", "JPEG error #%d".
-std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::string& path);

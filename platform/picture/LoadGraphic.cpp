@@ -1,6 +1,6 @@
-// Loading a picture file by its extension.
+#include "platform/picture/LoadGraphic.h"
+
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Picture.h"
 #include "platform/picture/BmpReader.h"
 #include "platform/picture/IconImage.h"
 #include "platform/picture/JpegCodec.h"
@@ -50,4 +50,9 @@ std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::string& path) {
     case Kind::Metafile: return std::make_unique<TMetafile>(*bytes);
   }
   return nullptr;
+}
+
+void LoadPictureFromFile(TPicture& picture, const std::string& path) {
+  // The old picture stays until the new one has loaded.
+  picture.SetGraphic(LoadGraphicFromFile(path));
 }

@@ -6,8 +6,8 @@
 #include "platform/files/FileLock.h"
 #include "platform/profile/ProfileText.h"
 #include "platform/profile/WholeFile.h"
-#include "platform/strings/WholeNumber.h"
 #include "platform/system/Exceptions.h"
+#include "platform/system/WholeNumber.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/profile/IniFile.h"
 #include "platform/profile/ProfileText.h"
 #include "platform/profile/WholeFile.h"
-#include "platform/shell/XdgDirs.h"
 #include "platform/system/Exceptions.h"
+#include "platform/system/XdgDirs.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/shell/XdgDirs.h"
+#include "platform/system/XdgDirs.h"
 
 std::string GetWindowsDirectory() {
   std::filesystem::path dir = std::filesystem::path(XdgDataHome()) / "pelorin";

@@ -1,7 +1,7 @@
 // Fitting the preview to the wallpaper, the text layer's anchor and pull-back, centring,
 // dragging and the background colour.
-#include "platform/strings/WholeNumber.h"
 #include "platform/system/ScaledMath.h"
+#include "platform/system/WholeNumber.h"
 #include "tests/app/MainwinFixture.h"
 
 using Preview = MainwinTest;

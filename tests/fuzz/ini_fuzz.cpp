@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/profile/ProfileText.h"
-#include "platform/strings/WholeNumber.h"
+#include "platform/system/WholeNumber.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 folders of a lower rank. The dialogs may include the main window, whose members they call."""
 import pathlib, re, sys
 
-RANK = {'platform/strings': 0, 'platform/system': 1, 'platform/xml': 2, 'platform/graphics': 2,
-        'platform/profile': 2, 'platform/registry': 3, 'platform/controls': 3, 'platform/picture': 3,
-        'platform/shell': 4, 'library': 5, 'text': 5, 'dialogs': 6, 'app': 7}
+RANK = {'platform/strings': 0, 'platform/system': 1, 'platform/files': 2, 'platform/memory': 2,
+        'platform/xml': 3, 'platform/graphics': 3, 'platform/profile': 3,
+        'platform/registry': 4, 'platform/controls': 4, 'platform/picture': 4,
+        'platform/shell': 5, 'library': 6, 'text': 6, 'dialogs': 7, 'app': 8}
 ALLOWED = {('dialogs', 'app/Mainwin.h')}
 root = pathlib.Path(sys.argv[1])
 bad = []

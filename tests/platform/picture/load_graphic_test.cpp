@@ -6,6 +6,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/picture/IconImage.h"
 #include "platform/picture/JpegImage.h"
+#include "platform/picture/LoadGraphic.h"
 #include "platform/picture/Metafile.h"
 #include "platform/system/Exceptions.h"
 #include "tests/platform/picture/PictureFixtures.h"
@@ -153,8 +154,8 @@ TEST(LoadGraphic, AFailedLoadKeepsThePreviousPicture) {
   fixture::WriteFile(dir.Path("good.bmp"), fixture::MakeBmp(fixture::PatternImage(4, 3), 24, false));
   fixture::WriteFile(dir.Path("bad.bmp"), std::vector<uint8_t>{'B', 'M'});
   TPicture picture;
-  picture.LoadFromFile(dir.Path("good.bmp"));
-  EXPECT_THROW(picture.LoadFromFile(dir.Path("bad.bmp")), EInvalidGraphic);
+  LoadPictureFromFile(picture, dir.Path("good.bmp"));
+  EXPECT_THROW(LoadPictureFromFile(picture, dir.Path("bad.bmp")), EInvalidGraphic);
   EXPECT_EQ(picture.Width(), 4);
   EXPECT_EQ(picture.Height(), 3);
 }

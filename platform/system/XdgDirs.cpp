@@ -1,4 +1,4 @@
-#include "platform/shell/XdgDirs.h"
+#include "platform/system/XdgDirs.h"
 
 #include <pwd.h>
 #include <unistd.h>

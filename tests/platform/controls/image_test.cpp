@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/Image.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Image.h"
 #include "platform/system/Exceptions.h"
 #include "tests/platform/graphics/PixelTestSupport.h"
 #include "tests/support/TestApp.h"

@@ -1,4 +1,4 @@
-#include "platform/strings/WholeNumber.h"
+#include "platform/system/WholeNumber.h"
 
 #include "platform/system/Exceptions.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/strings/WholeNumber.h"
 #include "platform/system/Exceptions.h"
+#include "platform/system/WholeNumber.h"
 
 TEST(WholeNumber, AcceptedTexts) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "platform/graphics/Image.h"
+#include "platform/controls/Image.h"
 
 #include <QMetaObject>
 #include <QMouseEvent>
