@@ -9,7 +9,8 @@ RANK = {'platform/strings': 0, 'platform/system': 1, 'platform/files': 2, 'platf
         'platform/shell': 5, 'library': 6, 'text': 6, 'dialogs': 7, 'app': 8}
 ALLOWED = {('dialogs', 'app/Mainwin.h')}
 root = pathlib.Path(sys.argv[1])
-bad = []
+bad = [f'{d.relative_to(root)}: a folder without a place in the order'
+       for d in sorted((root / 'platform').iterdir()) if d.is_dir() and str(d.relative_to(root)) not in RANK]
 for folder, rank in RANK.items():
     for src in sorted((root / folder).glob('*.[ch]*')):
         for n, line in enumerate(src.read_text(encoding='utf-8').splitlines(), 1):
