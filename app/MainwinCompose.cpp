@@ -62,7 +62,7 @@ void TPreWin::SaveImageExecute() {
   DrawSaveBmpExecute();
   const std::string name = SavePictureDialog1->FileName;
   const std::string ext = LowerExtension(name);
-  const QImage& composition = *TempImage->Canvas().Target();
+  const TCanvas& composition = TempImage->Canvas();
   if (ext == ".jpg" || ext == ".jpeg") {
     SaveJpegToFile(composition, name);
   } else {

@@ -10,7 +10,7 @@ std::string TPreWin::WallpaperPath() const { return GetWindowsDirectory() + "/Ki
 
 void TPreWin::SetAsWallPaperExecute() {
   DrawSaveBmpExecute();
-  SaveBitmapToFile(*TempImage->Canvas().Target(), WallpaperPath(), Application->DisplayBitsPerPixel());
+  SaveBitmapToFile(TempImage->Canvas(), WallpaperPath(), Application->DisplayBitsPerPixel());
   WriteNewWallPaperExecute();
   SystemParametersInfoSetWallpaper();
 }

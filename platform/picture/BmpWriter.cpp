@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/picture/PixelRows.h"
 #include "platform/picture/ReplacingFile.h"
 
@@ -95,4 +96,8 @@ void SaveBitmapToFile(const QImage& image, const std::string& path, int bitsPerP
 
 void SaveBitmapToFile(const TBitmap& bitmap, const std::string& path, int bitsPerPixel) {
   SaveBitmapToFile(bitmap.Image(), path, bitsPerPixel);
+}
+
+void SaveBitmapToFile(const TCanvas& canvas, const std::string& path, int bitsPerPixel) {
+  SaveBitmapToFile(canvas.Target() ? *canvas.Target() : QImage(), path, bitsPerPixel);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class TBitmap;
+class TCanvas;
 
 // Writes `image` to `path` (UTF-8) as an uncompressed BMP, rows from the bottom, each padded to
 // 4 bytes. `bitsPerPixel` is the display's depth: 32 gives 32 bits a pixel (B G R 0), 16 gives
@@ -13,3 +14,5 @@ class TBitmap;
 // image); the previous file then stays as it was.
 void SaveBitmapToFile(const QImage& image, const std::string& path, int bitsPerPixel);
 void SaveBitmapToFile(const TBitmap& bitmap, const std::string& path, int bitsPerPixel);
+// The pixels a canvas draws on (an image control's picture); a canvas without any is empty.
+void SaveBitmapToFile(const TCanvas& canvas, const std::string& path, int bitsPerPixel);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/PixelRows.h"
 #include "platform/picture/ReplacingFile.h"
@@ -70,3 +71,7 @@ void SaveJpegToFile(const QImage& image, const std::string& path) {
 }
 
 void SaveJpegToFile(const TBitmap& bitmap, const std::string& path) { SaveJpegToFile(bitmap.Image(), path); }
+
+void SaveJpegToFile(const TCanvas& canvas, const std::string& path) {
+  SaveJpegToFile(canvas.Target() ? *canvas.Target() : QImage(), path);
+}

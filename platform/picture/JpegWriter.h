@@ -5,6 +5,7 @@
 #include <string>
 
 class TBitmap;
+class TCanvas;
 
 // Writes `image` to `path` (UTF-8) as a JPEG: a 24-bit copy of the pixels, three RGB components,
 // the library's defaults with quality 100, the floating-point DCT, baseline, one scan. The file
@@ -13,3 +14,5 @@ class TBitmap;
 // fails; the previous file then stays as it was.
 void SaveJpegToFile(const QImage& image, const std::string& path);
 void SaveJpegToFile(const TBitmap& bitmap, const std::string& path);
+// The pixels a canvas draws on (an image control's picture); a canvas without any is empty.
+void SaveJpegToFile(const TCanvas& canvas, const std::string& path);

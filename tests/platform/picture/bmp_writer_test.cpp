@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/picture/BmpReader.h"
 #include "platform/picture/BmpWriter.h"
 #include "platform/system/Exceptions.h"
@@ -154,5 +155,8 @@ TEST(BmpWriter, PlacesWhereNoFileCanBeCreated) {
     EXPECT_EQ(CreateFailure(Colours(4, 4), path), "Cannot create file " + path);
   }
   EXPECT_EQ(CreateFailure(QImage(), dir.Path("empty.bmp")), "Cannot create file " + dir.Path("empty.bmp"));
+  // A canvas with no pixels behind it is an empty picture too.
+  TCanvas none(nullptr);
+  EXPECT_THROW(SaveBitmapToFile(none, dir.Path("none.bmp"), 24), EFCreateError);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"folder.bmp"});
 }
