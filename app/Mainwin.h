@@ -40,7 +40,9 @@ class TPreWin : public TForm {
   // ---- Poem index and tree
   void LoadPoemBoomMarkExecute();
   void LoadPoemExecute();
-  std::vector<AnsiString>& GetPoemPath(const IXMLNode& poemNode);
+  // The path of child `poem` of the root element, from its index entry (the same texts as its
+  // elements in the document).
+  std::vector<AnsiString>& GetPoemPath(int poem);
   void SelectFirstPoem();
   void ToolButton3Click();
   void ToolButton4Click();
@@ -260,6 +262,15 @@ class TPreWin : public TForm {
   void TakeCollectionIntoEffect(TXMLDocument document);
   std::string WallpaperPath() const;
 
+  // The last group and author texts GetPoemPath converted, and their labels: poems in a row
+  // mostly share them.
+  struct LabelCache {
+    WideString text;
+    AnsiString label;
+    bool valid = false;
+  };
+  LabelCache lastLabels_[2];
+
   std::unique_ptr<IShellLauncher> launcher_;
   TXMLDocument NewXml_;  // the document just loaded, until its index is built
 };
@@ -272,7 +283,7 @@ bool UpdatePreview();
 
 // The variables of the main window's unit.
 extern TPreWin* PreWin;
-extern std::vector<Poem> PoemData;
+extern PoemIndex PoemData;
 extern std::vector<AnsiString> PathList;
 extern AnsiString GroupKey;
 extern AnsiString AuthorKey;

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     const double loadSeconds = Seconds(start), loadCpu = CpuSeconds() - cpu0;
     const double loadPeak = PeakMiB();
     const auto indexStart = Clock::now();
-    const std::vector<Poem> index = BuildPoemIndex(doc);
+    const PoemIndex index = BuildPoemIndex(doc);
     const double indexSeconds = Seconds(indexStart), indexCpu = CpuSeconds() - cpu0 - loadCpu;
     const double totalPeak = PeakMiB();
     std::printf("load:  %7.3f s wall %7.3f s cpu   peak RSS %8.1f MiB\n", loadSeconds, loadCpu, loadPeak);
