@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "app/Mainwin.h"
+#include "platform/picture/BmpWriter.h"
 #include "platform/picture/JpegWriter.h"
 #include "platform/system/Application.h"
 
@@ -323,6 +324,12 @@ void MeasureSave(const Options& o, bool jpeg) {
   if (jpeg) Repeat(o, "save.compose", [&] { win.DrawSaveBmpExecute(); });
   const QImage& composed = *win.TempImage->Canvas().Target();
   if (jpeg) Repeat(o, "save.jpeg.encode", [&] { SaveJpegToFile(composed, out); });
+  // The writer alone, to a new file each time (as cp writes one).
+  const fs::path fresh = folder.Path() / "fresh.bmp";
+  if (!jpeg) Repeat(o, "save.bmp.write", [&] {
+    fs::remove(fresh);
+    SaveBitmapToFile(composed, fresh.string(), 32);
+  });
   std::fprintf(stderr, "composed %dx%d, text box %zu bytes, file %ju bytes\n", composed.width(), composed.height(),
                win.Memo1->Text().size(), static_cast<uintmax_t>(fs::file_size(out)));
   if (!o.ppm.empty()) WritePpm(composed, o.ppm);
@@ -609,7 +616,9 @@ int RunCompare(const Options& o, const std::string& self) {
           fs::remove(copy, ec);
           return ToolProcess("cp", {"cp", source.string(), copy.string()});
         },
-        {{"first save / cp.wall", "save.bmp.first", "cp.wall"}, {"later saves / cp.wall", "save.bmp.later", "cp.wall"}},
+        {{"first save / cp.wall", "save.bmp.first", "cp.wall"},
+         {"later saves / cp.wall", "save.bmp.later", "cp.wall"},
+         {"writer alone / cp.wall", "save.bmp.write", "cp.wall"}},
         "pelorin", "cp");
     std::error_code ec;
     fs::remove(source, ec);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/xml/LargeBlock.h"
+#include "platform/memory/LargeBlock.h"
 
 enum class XmlNodeKind : std::uint8_t {
   Document,
