@@ -74,30 +74,51 @@ int GbkToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inl
   const unsigned char* i = in;
   const unsigned char* const iend = in + *inlen;
   int result = 0;
-  while (i < iend) {
+  // One character: false when it does not fit (or is cut off) and the call ends before it.
+  auto step = [&]() -> bool {
     const unsigned char b = *i;
     if (b < 0x80 && ascii) {
-      if (o == oend) break;
+      if (o == oend) return false;
       *o++ = b;
       ++i;
-      continue;
+      return true;
     }
     const bool lead = gbk::IsLeadByte(b);
-    if (lead && iend - i < 2) break;
+    if (lead && iend - i < 2) return false;
     const std::uint32_t utf8 = lead ? table.Pair(b, i[1]) : table.Single(b);
     if (utf8 == 0) {
       result = -2;
-      break;
+      return false;
     }
     const std::ptrdiff_t n = utf8 >> 24;
-    if (oend - o < n) break;
+    if (oend - o < n) return false;
     if (oend - o >= 4) {
-      std::memcpy(o, &utf8, 4);  // little-endian: the character's bytes first; the rest is overwritten
+      std::memcpy(o, &utf8, 4);  // the character's bytes first; the one after is overwritten later
     } else {
       for (std::ptrdiff_t k = 0; k < n; ++k) o[k] = static_cast<unsigned char>(utf8 >> (8 * k));
     }
     o += n;
     i += lead ? 2 : 1;
+    return true;
+  };
+  // While two input bytes and four output bytes are left every character fits: no bound checks.
+  if (ascii) {
+    while (iend - i >= 2 && oend - o >= 4) {
+      const unsigned char b = *i;
+      if (b < 0x80) {
+        *o++ = b;
+        ++i;
+        continue;
+      }
+      const bool lead = gbk::IsLeadByte(b);
+      const std::uint32_t utf8 = lead ? table.Pair(b, i[1]) : table.Single(b);
+      if (utf8 == 0) break;  // the careful loop below reports it
+      std::memcpy(o, &utf8, 4);
+      o += utf8 >> 24;
+      i += lead ? 2 : 1;
+    }
+  }
+  while (i < iend && step()) {
   }
   *outlen = static_cast<int>(o - out);
   *inlen = static_cast<int>(i - in);

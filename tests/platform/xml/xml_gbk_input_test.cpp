@@ -42,9 +42,13 @@ TEST(XmlGbkInput, EveryCharacterReadsAsTheSystemDecodesIt) {
       if (text && text->size() == 1 && (*text)[0] >= 0x20 && (*text)[0] != u'<' && (*text)[0] != u'&')
         bytes += pair;
     }
-  const auto want = SystemDecode(bytes);
+  // Several times over, shifted by ASCII letters, so that the parser's blocks of input end
+  // inside characters at both byte positions.
+  std::string content;
+  for (const char* shift : {"", "a", "bc", "d", "ef"}) content += shift + bytes;
+  const auto want = SystemDecode(content);
   ASSERT_TRUE(want);
-  EXPECT_EQ(LoadXml(Document(bytes)).DocumentElement().Text(), *want);
+  EXPECT_EQ(LoadXml(Document(content)).DocumentElement().Text(), *want);
 }
 
 TEST(XmlGbkInput, ABytePairTheSystemRejectsFailsTheLoad) {
