@@ -23,6 +23,8 @@ class DecodeTable {
   }
   std::uint32_t Single(unsigned char b) const { return single_[b]; }
   std::uint32_t Pair(unsigned char lead, unsigned char trail) const { return pair_[lead << 8 | trail]; }
+  const std::uint32_t* Pairs() const { return pair_.data(); }  // by lead << 8 | trail
+  const std::uint32_t* Singles() const { return single_.data(); }
   // Bytes below 0x80 stand for themselves.
   bool AsciiIsItself() const { return asciiIsItself_; }
 
@@ -102,7 +104,10 @@ int GbkToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inl
     return true;
   };
   // While two input bytes and four output bytes are left every character fits: no bound checks.
+  // The tables are held in locals: the byte stores could alias anything else.
   if (ascii) {
+    const std::uint32_t* const pairs = table.Pairs();
+    const std::uint32_t* const singles = table.Singles();
     while (iend - i >= 2 && oend - o >= 4) {
       const unsigned char b = *i;
       if (b < 0x80) {
@@ -111,7 +116,7 @@ int GbkToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inl
         continue;
       }
       const bool lead = gbk::IsLeadByte(b);
-      const std::uint32_t utf8 = lead ? table.Pair(b, i[1]) : table.Single(b);
+      const std::uint32_t utf8 = lead ? pairs[b << 8 | i[1]] : singles[b];
       if (utf8 == 0) break;  // the careful loop below reports it
       std::memcpy(o, &utf8, 4);
       o += utf8 >> 24;
