@@ -41,7 +41,9 @@ class TPreWin : public TForm {
   // Builds the poem index of the collection being taken into effect (no bookmark is involved).
   void LoadPoemBoomMarkExecute();
   void LoadPoemExecute();
-  std::vector<AnsiString>& GetPoemPath(const IXMLNode& poemNode);
+  // The path of child `poem` of the root element, from its index entry (the same texts as its
+  // elements in the document).
+  std::vector<AnsiString>& GetPoemPath(int poem);
   void SelectFirstPoem();
   void ToolButton3Click();
   void ToolButton4Click();
@@ -263,6 +265,15 @@ class TPreWin : public TForm {
   void TakeCollectionIntoEffect(TXMLDocument document);
   std::string WallpaperPath() const;
 
+  // The last group and author texts GetPoemPath converted, and their labels: poems in a row
+  // mostly share them.
+  struct LabelCache {
+    WideString text;
+    AnsiString label;
+    bool valid = false;
+  };
+  LabelCache lastLabels_[2];
+
   std::unique_ptr<IShellLauncher> launcher_;
   TXMLDocument NewXml_;  // the document just loaded, until its index is built
 };
@@ -275,7 +286,7 @@ bool UpdatePreview();
 
 // The variables of the main window's unit.
 extern TPreWin* PreWin;
-extern std::vector<Poem> PoemData;
+extern PoemIndex PoemData;
 extern std::vector<AnsiString> PathList;
 extern AnsiString GroupKey;
 extern AnsiString AuthorKey;

@@ -7,7 +7,7 @@
 #include "platform/system/Application.h"
 
 TPreWin* PreWin = nullptr;
-std::vector<Poem> PoemData;
+PoemIndex PoemData;
 std::vector<AnsiString> PathList;
 AnsiString GroupKey;
 AnsiString AuthorKey;

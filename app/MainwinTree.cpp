@@ -14,8 +14,8 @@ const AnsiString& UnknownLabel() {
   return label;
 }
 
-bool Contains(const WideString& text, const WideString& word) {
-  return !word.empty() && text.find(word) != WideString::npos;
+bool Contains(std::u16string_view text, std::u16string_view word) {
+  return !word.empty() && text.find(word) != std::u16string_view::npos;
 }
 
 }  // namespace
@@ -32,20 +32,35 @@ void TPreWin::TakeCollectionIntoEffect(TXMLDocument document) {
 }
 
 void TPreWin::LoadPoemBoomMarkExecute() {
-  std::vector<Poem> index = BuildPoemIndex(NewXml_);
+  PoemIndex index = BuildPoemIndex(NewXml_);
   // Only a complete index takes effect, together with the document it was built from.
   PoemData = std::move(index);
   PoemXml = std::move(NewXml_);
   NewXml_ = TXMLDocument();
 }
 
-std::vector<AnsiString>& TPreWin::GetPoemPath(const IXMLNode& poemNode) {
-  PathList.clear();
-  for (const AnsiString* key : {&GroupKey, &AuthorKey}) {
-    WideString text = GetChildText(poemNode, *key);
-    PathList.push_back(text.empty() ? UnknownLabel() : gbk::FromUtf16(text));
+std::vector<AnsiString>& TPreWin::GetPoemPath(int poem) {
+  const auto entry = static_cast<std::size_t>(poem);
+  PathList.resize(3);
+  const AnsiString* keys[] = {&GroupKey, &AuthorKey};
+  for (int level = 0; level < 2; ++level) {
+    WideString read;  // a key the index does not keep is read from the poem's node
+    std::u16string_view text;
+    if (const auto kept = PoemData.FieldText(entry, *keys[level])) {
+      text = *kept;
+    } else {
+      read = GetChildText(PoemXml.DocumentElement().Child(poem), *keys[level]);
+      text = read;
+    }
+    LabelCache& cache = lastLabels_[level];
+    if (!cache.valid || cache.text != text) {
+      cache.text.assign(text);
+      cache.label = text.empty() ? UnknownLabel() : gbk::FromUtf16(text);
+      cache.valid = true;
+    }
+    PathList[level] = cache.label;
   }
-  PathList.push_back(gbk::FromUtf16(GetChildText(poemNode, "title")));
+  PathList[2] = gbk::FromUtf16(*PoemData.FieldText(entry, "title"));
   return PathList;
 }
 
@@ -56,7 +71,7 @@ void TPreWin::LoadPoemExecute() {
   {
     TTreeUpdateGuard suspended(*PoemTree);
     const int n = root.ChildCount();
-    for (int i = 0; i < n; ++i) AddTreePath(*PoemTree, GetPoemPath(root.Child(i)), i);
+    for (int i = 0; i < n; ++i) AddTreePath(*PoemTree, GetPoemPath(i), i);
   }
   if (Memo1->Text().empty()) SelectFirstPoem();
 }
@@ -88,7 +103,7 @@ void TPreWin::ShowPoemText(const Poem& poem) {
 void TPreWin::PoemTreeChange(TTreeNode) {
   TTreeNode node = PoemTree->Selected();
   if (!node.IsNull() && node.Level() >= 2) {
-    const Poem& poem = PoemData.at(static_cast<size_t>(node.Link()));
+    const Poem poem = PoemData.at(static_cast<size_t>(node.Link()));
     StatusBar1->SetPanelText(0, gbk::FromUtf16(poem.Era));
     StatusBar1->SetPanelText(1, gbk::FromUtf16(poem.Style));
     StatusBar1->SetPanelText(2, gbk::FromUtf16(poem.Arthur));
@@ -113,9 +128,9 @@ void TPreWin::SearchPoemExecute() {
     TTreeUpdateGuard suspended(*PoemTree);
     const int n = root.ChildCount();
     for (int i = 0; i < n; ++i) {
-      const Poem& poem = PoemData.at(static_cast<size_t>(i));
-      if (Contains(poem.Context, FSearchWord) || Contains(poem.Title, FSearchWord)) {
-        AddTreePath(*PoemTree, GetPoemPath(root.Child(i)), i);
+      const auto entry = static_cast<size_t>(i);
+      if (PoemData.ContextContains(entry, FSearchWord) || Contains(*PoemData.FieldText(entry, "title"), FSearchWord)) {
+        AddTreePath(*PoemTree, GetPoemPath(i), i);
       }
     }
   }

@@ -1,8 +1,9 @@
 #include "app/PoemIndex.h"
 
 #include <memory>
+#include <stdexcept>
 
-#include "library/safeop.h"
+#include "platform/xml/XmlFieldReader.h"
 
 namespace {
 
@@ -33,6 +34,16 @@ class GbkRoundTrip {
   std::unique_ptr<char16_t[]> map_;
   std::unique_ptr<bool[]> odd_;
 };
+
+// Whether a context comes through GBK and back unchanged but for its line breaks, every one an
+// LF: then its Context text is the stored text with every LF made CR LF, and a word without a
+// line break occurs in the one exactly when it occurs in the other.
+bool PlainContext(std::u16string_view text) {
+  const GbkRoundTrip& table = GbkRoundTrip::Get();
+  for (char16_t u : text)
+    if (u == u'\r' || table.Odd(u) || table[u] != u) return false;
+  return true;
+}
 
 // The context field: through GBK and back, line breaks made CR LF. One pass over UTF-16 gives
 // the same result as the passage through the 8-bit text, since every unit becomes one whole
@@ -85,19 +96,56 @@ AnsiString NormalizeLineBreaks(const AnsiString& text) {
   return out;
 }
 
-std::vector<Poem> BuildPoemIndex(const TXMLDocument& doc) {
-  const IXMLNode root = doc.DocumentElement();
-  const int n = root.ChildCount();
-  std::vector<Poem> index(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const IXMLNode node = root.Child(i);
-    Poem& poem = index[static_cast<std::size_t>(i)];
-    poem.ID = gbk::FromUtf16(GetChildText(node, "ID"));
-    poem.Title = GetChildText(node, "title");
-    poem.Era = GetChildText(node, "era");
-    poem.Style = GetChildText(node, "style");
-    poem.Arthur = GetChildText(node, "arthur");
-    poem.Context = ContextText(GetChildText(node, "context"));
+void PoemIndex::clear() {
+  doc_ = TXMLDocument();
+  entries_.clear();
+  plainContext_.clear();
+}
+
+const PoemIndex::Entry& PoemIndex::EntryAt(std::size_t i) const {
+  if (i >= entries_.size()) throw std::out_of_range("poem index out of range");
+  return entries_[i];
+}
+
+Poem PoemIndex::at(std::size_t i) const {
+  Poem poem;
+  poem.ID = gbk::FromUtf16(Text(i, kID));
+  poem.Title = WideString(Text(i, kTitle));
+  poem.Era = WideString(Text(i, kEra));
+  poem.Style = WideString(Text(i, kStyle));
+  poem.Arthur = WideString(Text(i, kArthur));
+  poem.Context = ContextText(Text(i, kContext));
+  return poem;
+}
+
+std::optional<std::u16string_view> PoemIndex::FieldText(std::size_t i, std::string_view element) const {
+  if (element == "title") return Text(i, kTitle);
+  if (element == "era") return Text(i, kEra);
+  if (element == "style") return Text(i, kStyle);
+  if (element == "arthur") return Text(i, kArthur);
+  return std::nullopt;
+}
+
+bool PoemIndex::ContextContains(std::size_t i, std::u16string_view word) const {
+  if (word.empty()) return false;
+  const std::u16string_view text = Text(i, kContext);
+  if (plainContext_[i] && word.find_first_of(u"\r\n") == std::u16string_view::npos)
+    return text.find(word) != std::u16string_view::npos;
+  return ContextText(text).find(word) != WideString::npos;
+}
+
+PoemIndex BuildPoemIndex(const TXMLDocument& doc) {
+  // The fields in the order they are read (the first failing element stops the build).
+  const TXmlFieldReader reader(doc, {"ID", "title", "era", "style", "arthur", "context"});
+  PoemIndex index;
+  const auto n = static_cast<std::size_t>(reader.Count());
+  index.entries_.resize(n);
+  index.plainContext_.resize(n);
+  index.doc_ = doc;
+  for (std::size_t i = 0; i < n; ++i) {
+    PoemIndex::Entry& entry = index.entries_[i];
+    reader.Read(static_cast<int>(i), entry.field);
+    index.plainContext_[i] = PlainContext(doc.TextOf(entry.field[PoemIndex::kContext]));
   }
   return index;
 }

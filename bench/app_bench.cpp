@@ -8,6 +8,16 @@
 // Usage:
 //   app_bench all [--runs N] [--corpus FILE]       every measure N times (default 5), with the
 //                                                  xmllint and cjpeg comparisons
+//   app_bench compare open|save-jpeg|save-bmp [--pairs N] [--corpus FILE] [--lint FILE] [--program P]
+//                                                  paired runs, alternating which side goes first:
+//                                                  the open against xmllint (on --lint FILE, by
+//                                                  default the corpus), the JPEG save against cjpeg
+//                                                  on the same pixels, the BMP save against cp of a
+//                                                  file of the same size; min / median of each side
+//                                                  and of the ratio of every pair
+//   app_bench compare MEASURE --other P [--pairs N] [--corpus FILE]
+//                                                  the same measure by another build's app_bench P
+//                                                  (A) and by this one or --program (B), paired
 //   app_bench MEASURE [--runs N] [--corpus FILE] [--ppm FILE] [--face NAME]
 //     MEASURE: open | open-phases | choose | search | group | render-h | render-v | save-jpeg | save-bmp
 //     (one process; the repeatable measures repeat N times inside it; save-jpeg with --ppm also
@@ -28,6 +38,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +48,7 @@
 #include <vector>
 
 #include "app/Mainwin.h"
+#include "platform/picture/BmpWriter.h"
 #include "platform/picture/JpegWriter.h"
 #include "platform/system/Application.h"
 
@@ -46,7 +59,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr const char* kDefaultCorpus = "/work/data/poems-full.xml";
 constexpr const char* kNamedFace = "WenQuanYi Zen Hei";
 constexpr int kWallpaperWidth = 3840;
 constexpr int kWallpaperHeight = 2160;
@@ -116,8 +128,13 @@ class ProgramFolder {
 
 struct Options {
   std::string measure;
+  std::string compared;  // compare: what is compared
   int runs = 5;
-  fs::path corpus = kDefaultCorpus;
+  int pairs = 9;
+  fs::path corpus;
+  fs::path lint;         // compare open: the file xmllint reads (default: the corpus)
+  std::string program;   // the app_bench that runs the measures (default: this one)
+  std::string other;     // compare MEASURE: the other build's app_bench
   std::string ppm;
   std::string face;  // the text face chosen in the settings file; empty: the program's default
 };
@@ -178,7 +195,7 @@ void MeasureOpenPhases(const Options& o) {
   Report("phase.load", Since(start));
   Report("phase.load.maxrss", PeakRssMiB());
   start = Clock::now();
-  std::vector<Poem> index = BuildPoemIndex(document);
+  PoemIndex index = BuildPoemIndex(document);
   Report("phase.index", Since(start));
   Report("phase.index.maxrss", PeakRssMiB());
   PoemData = std::move(index);
@@ -307,6 +324,12 @@ void MeasureSave(const Options& o, bool jpeg) {
   if (jpeg) Repeat(o, "save.compose", [&] { win.DrawSaveBmpExecute(); });
   const QImage& composed = *win.TempImage->Canvas().Target();
   if (jpeg) Repeat(o, "save.jpeg.encode", [&] { SaveJpegToFile(composed, out); });
+  // The writer alone, to a new file each time (as cp writes one).
+  const fs::path fresh = folder.Path() / "fresh.bmp";
+  if (!jpeg) Repeat(o, "save.bmp.write", [&] {
+    fs::remove(fresh);
+    SaveBitmapToFile(composed, fresh.string(), 32);
+  });
   std::fprintf(stderr, "composed %dx%d, text box %zu bytes, file %ju bytes\n", composed.width(), composed.height(),
                win.Memo1->Text().size(), static_cast<uintmax_t>(fs::file_size(out)));
   if (!o.ppm.empty()) WritePpm(composed, o.ppm);
@@ -436,6 +459,176 @@ int RunAll(const Options& o, const std::string& self) {
   return 0;
 }
 
+// ---- Paired comparisons: side A and side B run alternately (A first in even pairs, B first in
+// odd ones), so that a change of load hits both; each ratio is taken within its pair.
+
+using Figures = std::map<std::string, double>;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The figures of an app_bench measure run as a process of its own: the median of every key it
+// printed, "KEY.first" for the first value of keys printed more than once and "KEY.later" for
+// the median of the rest, and the process's wall time and peak memory.
+Figures MeasureProcess(const std::vector<std::string>& argv) {
+  const Child child = Run(argv, true);
+  if (!child.ok) throw std::runtime_error("a measure failed");
+  Figures f;
+  for (const auto& [key, values] : child.figures) {
+    f[key] = Median(values);
+    if (values.size() > 1) {
+      f[key + ".first"] = values.front();
+      f[key + ".later"] = Median(std::vector<double>(values.begin() + 1, values.end()));
+    }
+  }
+  f["process.wall"] = child.wall;
+  f["process.maxrss"] = child.maxrssMiB;
+  return f;
+}
+
+Figures ToolProcess(const std::string& name, const std::vector<std::string>& argv) {
+  const Child child = Run(argv, false);
+  if (!child.ok) throw std::runtime_error(name + " failed");
+  return {{name + ".wall", child.wall}, {name + ".cpu", child.cpu}, {name + ".maxrss", child.maxrssMiB}};
+}
+
+struct Ratio {
+  std::string label, a, b;  // figure a of side A over figure b of side B
+};
+
+void PrintRow(const std::string& key, const std::vector<double>& v, bool ratio) {
+  const bool mib = key.find("maxrss") != std::string::npos;
+  const bool bytes = key.find("bytes") != std::string::npos, micro = key.find("-us") != std::string::npos;
+  const double scale = ratio || mib ? 1.0 : 1000.0;
+  const char* unit = ratio ? "x  " : bytes ? "B  " : mib ? "MiB" : micro ? "us " : "ms ";
+  std::printf("%-44s %3zu %10.3f %s %10.3f %s\n", key.c_str(), v.size(), *std::min_element(v.begin(), v.end()) * scale,
+              unit, Median(v) * scale, unit);
+}
+
+void RunPaired(int pairs, const std::function<Figures()>& a, const std::function<Figures()>& b,
+               const std::vector<Ratio>& ratios, const std::string& nameA, const std::string& nameB) {
+  std::map<std::string, std::vector<double>> sideA, sideB, ratio;
+  for (int i = 0; i < pairs; ++i) {
+    Figures fa, fb;
+    if (i % 2 == 0) {
+      fa = a();
+      fb = b();
+    } else {
+      fb = b();
+      fa = a();
+    }
+    for (const auto& [k, v] : fa) sideA[k].push_back(v);
+    for (const auto& [k, v] : fb) sideB[k].push_back(v);
+    for (const Ratio& r : ratios) {
+      if (fa.count(r.a) && fb.count(r.b) && fb[r.b] > 0) ratio[r.label].push_back(fa[r.a] / fb[r.b]);
+    }
+  }
+  std::printf("%-44s %3s %14s %14s\n", "figure", "n", "min", "median");
+  for (const auto& [k, v] : sideA) PrintRow(nameA + ": " + k, v, false);
+  for (const auto& [k, v] : sideB) PrintRow(nameB + ": " + k, v, false);
+  for (const Ratio& r : ratios)
+    if (ratio.count(r.label)) PrintRow(r.label, ratio[r.label], true);
+}
+
+// Poems in a collection file, for the figures per poem: the elements named poem. Read in
+// blocks: a spawned process starts with the peak memory of the one that spawns it.
+double PoemCount(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string tag = "<poem>";
+  std::string block(std::size_t{1} << 20, '\0'), carry;
+  double n = 0;
+  while (in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::string text = carry + block.substr(0, static_cast<std::size_t>(in.gcount()));
+    for (size_t p = text.find(tag); p != std::string::npos; p = text.find(tag, p + tag.size())) ++n;
+    carry = text.size() >= tag.size() ? text.substr(text.size() - (tag.size() - 1)) : text;
+  }
+  return n;
+}
+
+int RunCompare(const Options& o, const std::string& self) {
+  const std::string program = o.program.empty() ? self : o.program;
+  const std::string corpus = fs::absolute(o.corpus).string();
+  const fs::path tmp = fs::temp_directory_path();
+  if (!o.other.empty()) {
+    const std::vector<std::string> tail{o.compared, "--runs", std::to_string(o.runs), "--corpus", corpus};
+    auto side = [&](const std::string& p) {
+      std::vector<std::string> argv{p};
+      argv.insert(argv.end(), tail.begin(), tail.end());
+      return std::function<Figures()>([argv] { return MeasureProcess(argv); });
+    };
+    // One run first, which also tells the keys: every figure is compared, this build over the other.
+    const Figures keys = side(program)();
+    std::vector<Ratio> ratios;
+    for (const auto& [k, v] : keys) ratios.push_back({"this / other: " + k, k, k});
+    RunPaired(o.pairs, side(program), side(o.other), ratios, "this", "other");
+    return 0;
+  }
+  if (o.compared == "open") {
+    const std::string lint = o.lint.empty() ? corpus : fs::absolute(o.lint).string();
+    const double poems = PoemCount(o.corpus);
+    std::printf("corpus %s: %.0f poems; xmllint reads %s\n", corpus.c_str(), poems, lint.c_str());
+    auto app = [&] {
+      Figures f = MeasureProcess({program, "open", "--corpus", corpus});
+      // Per poem: microseconds (printed in the "ms" column, as seconds are) and bytes above the
+      // baseline (printed in the "MiB" column).
+      f["open.ready.per-poem-us"] = f["open.ready"] / poems * 1e3;
+      f["open.per-poem-bytes.maxrss"] = (f["open.maxrss"] - f["open.baseline.maxrss"]) * 1048576.0 / poems;
+      return f;
+    };
+    RunPaired(o.pairs, app, [&] { return ToolProcess("xmllint", {"xmllint", "--noout", "--noblanks", lint}); },
+              {{"open.ready / xmllint.wall", "open.ready", "xmllint.wall"},
+               {"process.wall / xmllint.wall", "process.wall", "xmllint.wall"},
+               {"process.maxrss / xmllint.maxrss", "process.maxrss", "xmllint.maxrss"}},
+              "pelorin", "xmllint");
+    return 0;
+  }
+  if (o.compared == "save-jpeg") {
+    const std::string ppm = (tmp / "pelorin-compare-wallpaper.ppm").string();
+    const std::string out = (tmp / "pelorin-compare-cjpeg.jpg").string();
+    MeasureProcess({program, "save-jpeg", "--runs", "1", "--ppm", ppm});  // the pixels for cjpeg
+    RunPaired(
+        o.pairs, [&] { return MeasureProcess({program, "save-jpeg", "--runs", std::to_string(o.runs)}); },
+        [&] { return ToolProcess("cjpeg", {"cjpeg", "-quality", "100", "-dct", "float", "-outfile", out, ppm}); },
+        {{"first save / cjpeg.wall", "save.jpeg.first", "cjpeg.wall"},
+         {"later saves / cjpeg.wall", "save.jpeg.later", "cjpeg.wall"}},
+        "pelorin", "cjpeg");
+    std::error_code ec;
+    fs::remove(ppm, ec);
+    fs::remove(out, ec);
+    return 0;
+  }
+  if (o.compared == "save-bmp") {
+    // A file of the size the save writes (3840 x 2160 at 32 bits, headers included).
+    const fs::path source = tmp / "pelorin-compare-source.bmp", copy = tmp / "pelorin-compare-copy.bmp";
+    {
+      std::ofstream f(source, std::ios::binary);
+      std::vector<char> row(static_cast<size_t>(kWallpaperWidth) * 4, '\x5a');
+      f.write(row.data(), 54);
+      for (int y = 0; y < kWallpaperHeight; ++y) f.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    RunPaired(
+        o.pairs, [&] { return MeasureProcess({program, "save-bmp", "--runs", std::to_string(o.runs)}); },
+        [&] {
+          std::error_code ec;
+          fs::remove(copy, ec);
+          return ToolProcess("cp", {"cp", source.string(), copy.string()});
+        },
+        {{"first save / cp.wall", "save.bmp.first", "cp.wall"},
+         {"later saves / cp.wall", "save.bmp.later", "cp.wall"},
+         {"writer alone / cp.wall", "save.bmp.write", "cp.wall"}},
+        "pelorin", "cp");
+    std::error_code ec;
+    fs::remove(source, ec);
+    fs::remove(copy, ec);
+    return 0;
+  }
+  std::fprintf(stderr, "compare: open, save-jpeg, save-bmp, or a measure with --other\n");
+  return 2;
+}
+
 int RunMeasure(const Options& o) {
   if (o.measure == "open") MeasureOpen(o);
   else if (o.measure == "open-phases") MeasureOpenPhases(o);
@@ -461,21 +654,31 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--runs" && hasValue) o.runs = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--pairs" && hasValue) o.pairs = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--corpus" && hasValue) o.corpus = argv[++i];
+    else if (arg == "--lint" && hasValue) o.lint = argv[++i];
+    else if (arg == "--program" && hasValue) o.program = argv[++i];
+    else if (arg == "--other" && hasValue) o.other = argv[++i];
     else if (arg == "--ppm" && hasValue) o.ppm = argv[++i];
     else if (arg == "--face" && hasValue) o.face = argv[++i];
+    else if (o.measure == "compare" && o.compared.empty()) o.compared = arg;
     else o.measure = arg;
   }
   if (o.measure.empty()) {
-    std::fprintf(stderr, "usage: app_bench all|open|open-phases|choose|search|group|render-h|render-v|save-jpeg|save-bmp "
+    std::fprintf(stderr, "usage: app_bench compare ... (see the header) | all|open|open-phases|choose|search|group|render-h|render-v|save-jpeg|save-bmp "
                          "[--runs N] [--corpus FILE] [--ppm FILE] [--face NAME]\n");
     return 2;
   }
-  if (!fs::is_regular_file(o.corpus)) {
-    std::fprintf(stderr, "no collection at %s\n", o.corpus.c_str());
+  const std::string& what = o.measure == "compare" ? o.compared : o.measure;
+  const bool needsCorpus = what == "all" || what == "open" || what == "open-phases" || what == "choose" ||
+                           what == "search" || what == "group";
+  if (needsCorpus && (o.corpus.empty() || !fs::is_regular_file(o.corpus))) {
+    std::fprintf(stderr, "no collection at \"%s\" (--corpus FILE; see bench/README.md)\n", o.corpus.c_str());
     return 2;
   }
+  if (o.corpus.empty()) o.corpus = BundledCollection();
   if (o.measure == "all") return RunAll(o, fs::canonical("/proc/self/exe").string());
+  if (o.measure == "compare") return RunCompare(o, fs::canonical("/proc/self/exe").string());
 
   Q_INIT_RESOURCE(resources);
   qputenv("QT_QPA_PLATFORM", "offscreen");

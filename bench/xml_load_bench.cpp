@@ -4,9 +4,9 @@
 //   /usr/bin/time -v xmllint --noout --noblanks FILE
 //
 // Usage: xml_load_bench [FILE | --synthetic] [--compare]
-// FILE defaults to /work/data/poems-full.xml. With --synthetic, or when that default is
-// missing, a synthetic collection of the same shape and size (344,000 poems, about 130 MB) is
-// written once to /tmp/pelorin-bench/poems-synthetic.xml and used instead.
+// FILE is a collection made by tools/make_poem_xml.mjs (see bench/README.md). With --synthetic,
+// or without FILE, a synthetic collection of the same shape and size (344,000 poems, about
+// 130 MB) is written once to /tmp/pelorin-bench/poems-synthetic.xml and used instead.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -106,7 +106,7 @@ bool MeasureChild(const std::vector<std::string>& argv, double& seconds, double&
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path = "/work/data/poems-full.xml";
+  std::string path;
   bool compare = false;
   bool given = false, synthetic = false;
   for (int i = 1; i < argc; ++i) {
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     else if (arg == "--synthetic") synthetic = true;
     else path = arg, given = true;
   }
-  if (synthetic || (!given && !std::filesystem::exists(path))) {
+  if (synthetic || !given) {
     path = "/tmp/pelorin-bench/poems-synthetic.xml";
     if (!std::filesystem::exists(path)) {
       std::printf("writing synthetic collection %s ...\n", path.c_str());
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     const double loadSeconds = Seconds(start), loadCpu = CpuSeconds() - cpu0;
     const double loadPeak = PeakMiB();
     const auto indexStart = Clock::now();
-    const std::vector<Poem> index = BuildPoemIndex(doc);
+    const PoemIndex index = BuildPoemIndex(doc);
     const double indexSeconds = Seconds(indexStart), indexCpu = CpuSeconds() - cpu0 - loadCpu;
     const double totalPeak = PeakMiB();
     std::printf("load:  %7.3f s wall %7.3f s cpu   peak RSS %8.1f MiB\n", loadSeconds, loadCpu, loadPeak);

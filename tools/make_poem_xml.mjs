@@ -4,8 +4,8 @@
 //   npm install --prefix tools               # once: the data and the converter, into the git-ignored
 //                                            # tools/node_modules
 //   node tools/make_poem_xml.mjs             # the bundled selection -> resources/poem.xml
-//   node tools/make_poem_xml.mjs --full /work/data/poems-full.xml
-//                                            # every shi, ci and qu of the package, for benchmarks
+//   node tools/make_poem_xml.mjs --full FILE # every shi, ci and qu of the package, for benchmarks
+//                                            # (bench/README.md), written to FILE
 //
 // Options: --out FILE writes the bundled selection elsewhere.
 //

@@ -15,7 +15,7 @@ int32_t TTreeStore::Append(int32_t parent, std::string_view label, int32_t link)
       label.size() > std::numeric_limits<uint32_t>::max() - labels_.size())
     throw EOutOfResources(u"The tree view cannot hold more nodes");
   if ((indexed_ + 1) * 4 > index_.size() * 3) GrowIndex();
-  if (static_cast<size_t>(count_) == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<Node[]>(kBlockSize));
+  if (static_cast<size_t>(count_) == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique_for_overwrite<Node[]>(kBlockSize));  // Append sets every field
   const uint32_t hash = Hash(parent, label);
   const size_t slot = FindSlot(parent, label, hash);
 
@@ -55,6 +55,7 @@ void TTreeStore::Clear() noexcept {
   std::vector<char>().swap(labels_);
   std::vector<Slot>().swap(index_);
   indexed_ = 0;
+  lastFound_[0] = lastFound_[1] = Found{};
   count_ = 0;
   topFirst_ = kNone;
   topLast_ = kNone;
@@ -80,7 +81,11 @@ int32_t TTreeStore::Next(int32_t id) const {
 
 int32_t TTreeStore::FindChild(int32_t parent, std::string_view label) const {
   if (index_.empty()) return kNone;
-  return index_[FindSlot(parent, label, Hash(parent, label))].id;
+  Found& last = lastFound_[parent == kNone ? 0 : 1];
+  if (last.id != kNone && last.parent == parent && Label(last.id) == label) return last.id;
+  const int32_t id = index_[FindSlot(parent, label, Hash(parent, label))].id;
+  if (id != kNone) last = {parent, id};
+  return id;
 }
 
 uint32_t TTreeStore::Hash(int32_t parent, std::string_view label) {

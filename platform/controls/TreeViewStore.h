@@ -79,6 +79,15 @@ class TTreeStore {
   // Doubles the table (or creates it) and moves its slots over.
   void GrowIndex();
 
+  // The last node found under a top-level parent and under a deeper one: a run of appended
+  // paths asks for the same group and author again and again. A found node stays the first of
+  // its label, since nodes are only appended.
+  struct Found {
+    int32_t parent = kNone;
+    int32_t id = kNone;
+  };
+  mutable Found lastFound_[2];
+
   std::vector<std::unique_ptr<Node[]>> blocks_;
   std::vector<char> labels_;
   // Open addressing with linear probing, at most three quarters full.

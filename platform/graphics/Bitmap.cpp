@@ -7,11 +7,36 @@
 
 #include "platform/graphics/PixelOps.h"
 #include "platform/graphics/SmoothStretch.h"
+#include "platform/memory/LargeBlock.h"
 #include "platform/system/Exceptions.h"
 
 namespace {
 
 WideString Number(int64_t v) { return gbk::Utf8ToUtf16(std::to_string(v)); }
+
+// Frames from this size on are mapped in whole 2 MiB pages: a wallpaper-sized frame then costs
+// a dozen page faults when it is first filled instead of thousands.
+constexpr size_t kLargeFrame = size_t{4} << 20;
+
+// Adopts the block again so that it is freed.
+void FreeBlock(void* block) { std::unique_ptr<LargeBlock> owned(static_cast<LargeBlock*>(block)); }
+
+// A blank 24-bit image (contents left to the caller), or a null image when there is no memory.
+QImage NewFrame(int w, int h) {
+  const size_t bytesPerLine = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};  // as QImage aligns its rows
+  const size_t bytes = bytesPerLine * static_cast<size_t>(h);
+  if (bytes < kLargeFrame) return QImage(w, h, QImage::Format_BGR888);
+  std::unique_ptr<LargeBlock> block;
+  try {
+    block = std::make_unique<LargeBlock>(bytes);
+  } catch (const std::bad_alloc&) {
+    return QImage();
+  }
+  QImage frame(block->As<uchar>(), w, h, static_cast<qsizetype>(bytesPerLine), QImage::Format_BGR888, FreeBlock,
+               block.get());
+  if (!frame.isNull()) block.release();  // the image frees it
+  return frame;
+}
 
 }  // namespace
 
@@ -33,7 +58,7 @@ void TBitmap::SetSize(int w, int h) {
   QImage resized;
   QImage resizedCoverage;
   if (w > 0 && h > 0) {
-    resized = QImage(w, h, QImage::Format_BGR888);
+    resized = NewFrame(w, h);
     if (resized.isNull()) {
       throw EOutOfResources(Format(u"Not enough storage for a bitmap of %s x %s pixels", {Number(w), Number(h)}));
     }

@@ -1,7 +1,10 @@
 #include "platform/picture/BmpWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
@@ -26,6 +29,13 @@ class LittleEndian {
  private:
   std::vector<uint8_t> bytes_;
 };
+
+// One pixel of 16 bits (5 red, 6 green, 5 blue), low byte first.
+void Put565(uint8_t* out, unsigned red, unsigned green, unsigned blue) {
+  const uint32_t v = (red >> 3) << 11 | (green >> 2) << 5 | blue >> 3;
+  out[0] = static_cast<uint8_t>(v);
+  out[1] = static_cast<uint8_t>(v >> 8);
+}
 
 }  // namespace
 
@@ -62,34 +72,54 @@ void SaveBitmapToFile(const QImage& image, const std::string& path, int bitsPerP
   }
   file.Write(h.Bytes().data(), h.Bytes().size());
 
-  picture::PixelRows rows(image);
-  std::vector<uint8_t> line(stride, 0);
+  // Rows from the bottom, each converted whole into a block of rows that is written at once
+  // (about a megabyte: few large writes). The 24-bit surface's rows are already blue, green, red.
+  const uint64_t blockRows = std::max<uint64_t>(1, std::min<uint64_t>(height, (uint64_t{1} << 20) / stride));
+  std::vector<uint8_t> block(stride * blockRows, 0);
+  uint64_t filled = 0;
+  const bool bgr = image.format() == QImage::Format_BGR888;
+  std::optional<picture::PixelRows> rows;
+  if (!bgr) rows.emplace(image);
+  const int w = image.width();
   for (int y = image.height() - 1; y >= 0; --y) {
-    const QRgb* px = rows.Row(y);
-    uint8_t* out = line.data();
-    for (uint64_t x = 0; x < width; ++x) {
-      const QRgb c = px[x];
-      switch (bpp) {
-        case 32:
-          *out++ = static_cast<uint8_t>(qBlue(c));
-          *out++ = static_cast<uint8_t>(qGreen(c));
-          *out++ = static_cast<uint8_t>(qRed(c));
-          *out++ = 0;
-          break;
-        case 24:
-          *out++ = static_cast<uint8_t>(qBlue(c));
-          *out++ = static_cast<uint8_t>(qGreen(c));
-          *out++ = static_cast<uint8_t>(qRed(c));
-          break;
-        default: {
-          const uint32_t v = (qRed(c) >> 3) << 11 | (qGreen(c) >> 2) << 5 | qBlue(c) >> 3;
-          *out++ = static_cast<uint8_t>(v);
-          *out++ = static_cast<uint8_t>(v >> 8);
-          break;
+    uint8_t* out = block.data() + filled * stride;
+    if (bgr) {
+      const uint8_t* in = image.constScanLine(y);
+      if (bpp == 24) {
+        std::memcpy(out, in, static_cast<size_t>(w) * 3);
+      } else if (bpp == 32) {
+        for (int x = 0; x < w; ++x, in += 3, out += 4) {
+          out[0] = in[0];
+          out[1] = in[1];
+          out[2] = in[2];
+          out[3] = 0;
         }
+      } else {
+        for (int x = 0; x < w; ++x, in += 3, out += 2) Put565(out, in[2], in[1], in[0]);
+      }
+    } else {
+      const QRgb* px = rows->Row(y);
+      if (bpp == 32) {
+        for (int x = 0; x < w; ++x, out += 4) {
+          out[0] = static_cast<uint8_t>(qBlue(px[x]));
+          out[1] = static_cast<uint8_t>(qGreen(px[x]));
+          out[2] = static_cast<uint8_t>(qRed(px[x]));
+          out[3] = 0;
+        }
+      } else if (bpp == 24) {
+        for (int x = 0; x < w; ++x, out += 3) {
+          out[0] = static_cast<uint8_t>(qBlue(px[x]));
+          out[1] = static_cast<uint8_t>(qGreen(px[x]));
+          out[2] = static_cast<uint8_t>(qRed(px[x]));
+        }
+      } else {
+        for (int x = 0; x < w; ++x, out += 2) Put565(out, qRed(px[x]), qGreen(px[x]), qBlue(px[x]));
       }
     }
-    file.Write(line.data(), line.size());
+    if (++filled == blockRows || y == 0) {
+      file.Write(block.data(), filled * stride);
+      filled = 0;
+    }
   }
   file.Commit();
 }

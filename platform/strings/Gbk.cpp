@@ -55,23 +55,24 @@ int ByteLength(char16_t unit) {
 
 AnsiString FromUtf16(std::u16string_view text) {
   const auto& enc = tables().encode;
-  AnsiString out;
-  out.reserve(text.size() * 2);
+  AnsiString out(text.size() * 2, '\0');  // at most two bytes a unit; cut to size below
+  char* p = out.data();
   for (char16_t u : text) {
     if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
+      *p++ = static_cast<char>(u);
       continue;
     }
     char16_t code = enc[u];
     if (code == 0) {
-      out.push_back('?');
+      *p++ = '?';
     } else if (code < 0x100) {
-      out.push_back(static_cast<char>(code));
+      *p++ = static_cast<char>(code);
     } else {
-      out.push_back(static_cast<char>(code >> 8));
-      out.push_back(static_cast<char>(code & 0xFF));
+      *p++ = static_cast<char>(code >> 8);
+      *p++ = static_cast<char>(code & 0xFF);
     }
   }
+  out.resize(static_cast<size_t>(p - out.data()));
   return out;
 }
 

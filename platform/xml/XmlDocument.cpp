@@ -52,3 +52,7 @@ IXMLNode TXMLDocument::DocumentElement() const {
   }
   throw EXMLDocError(u"No active document");
 }
+
+std::u16string_view TXMLDocument::TextOf(XmlTextRef text) const {
+  return store_ && !text.Empty() ? store_->Content(text.node_) : std::u16string_view();
+}

@@ -1,5 +1,6 @@
 #pragma once
 // The XML document component: a loaded, read-only document and cheap handles to its nodes.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,22 @@
 #include "platform/strings/Gbk.h"
 
 class XmlNodeStore;
+class TXmlFieldReader;
+
+// A text of a loaded document, kept in four bytes: the text node that holds it, or none for
+// the empty text. TXMLDocument::TextOf reads it back while that document's nodes live.
+class XmlTextRef {
+ public:
+  XmlTextRef() = default;
+  bool Empty() const { return node_ == kNone; }
+
+ private:
+  friend class TXMLDocument;
+  friend class TXmlFieldReader;
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  explicit XmlTextRef(std::uint32_t node) : node_(node) {}
+  std::uint32_t node_ = kNone;
+};
 
 // A node of a loaded document, or null. Keeps its document alive.
 class IXMLNode {
@@ -36,6 +53,7 @@ class IXMLNode {
 
  private:
   friend class TXMLDocument;
+  friend class TXmlFieldReader;
   IXMLNode(std::shared_ptr<const XmlNodeStore> store, std::uint32_t index) : store_(std::move(store)), index_(index) {}
 
   std::shared_ptr<const XmlNodeStore> store_;
@@ -55,7 +73,11 @@ class TXMLDocument {
   bool Active() const { return store_ != nullptr; }
   // The root element; EXMLDocError "No active document" when inactive.
   IXMLNode DocumentElement() const;
+  // A text taken from this document (TXmlFieldReader), without a copy: valid as long as this
+  // document, or any copy of it or of one of its nodes, lives. Empty when inactive.
+  std::u16string_view TextOf(XmlTextRef text) const;
 
  private:
+  friend class TXmlFieldReader;
   std::shared_ptr<const XmlNodeStore> store_;
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/system/Exceptions.h"
+#include "platform/xml/XmlGbkInput.h"
 #include "platform/xml/XmlParseErrorText.h"
 #include "platform/xml/XmlSourceEncoding.h"
 #include "platform/xml/XmlStoreBuilder.h"
@@ -268,7 +269,7 @@ std::shared_ptr<const XmlNodeStore> ParseXmlFile(const std::string& path) {
   int options = XML_PARSE_NONET;
   if (encoding == XmlSourceEncoding::Gbk) {
     options |= XML_PARSE_IGNORE_ENC;
-    if (xmlCharEncodingHandlerPtr gbkHandler = xmlFindCharEncodingHandler("GBK")) xmlSwitchToEncoding(ctxt.get(), gbkHandler);
+    xmlSwitchToEncoding(ctxt.get(), GbkInputHandler());
   }
   xmlCtxtUseOptions(ctxt.get(), options);
   Session session;

@@ -41,15 +41,18 @@ const std::string& XmlNodeStore::Name(Index node) const {
   }
 }
 
+bool XmlNodeStore::NameMatches(Index id, std::string_view name) const {
+  const NameEntry& entry = names_[id];
+  return entry.text == name || (entry.local != id && names_[entry.local].text == name);
+}
+
 XmlNodeStore::Index XmlNodeStore::ChildElement(Index parent, std::string_view name) const {
-  const Index ns = Kind(parent) == XmlNodeKind::Element ? Tag(parent) : 0;
+  const Index ns = NamespaceOf(parent);
   const Index n = ChildCount(parent);
   for (Index i = 0; i < n; ++i) {
     const Index child = Child(parent, i);
     if (Kind(child) != XmlNodeKind::Element || Tag(child) != ns) continue;
-    const Index id = At(child).name;
-    const NameEntry& entry = names_[id];
-    if (entry.text == name || (entry.local != id && names_[entry.local].text == name)) return child;
+    if (NameMatches(At(child).name, name)) return child;
   }
   return kNone;
 }

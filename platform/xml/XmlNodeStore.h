@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/xml/LargeBlock.h"
+#include "platform/memory/LargeBlock.h"
 
 enum class XmlNodeKind : std::uint8_t {
   Document,
@@ -37,6 +37,15 @@ class XmlNodeStore {
   const std::string& Name(Index node) const;
   // The first child element named `name` (qualified or local name) in the parent's namespace.
   Index ChildElement(Index parent, std::string_view name) const;
+
+  // Element names by id, for lookups that match many nodes against a few names: an element's
+  // name id, the number of ids, and whether an id matches `name` as ChildElement matches it.
+  Index ElementNameId(Index element) const { return At(element).name; }
+  Index NameCount() const { return static_cast<Index>(names_.size()); }
+  bool NameMatches(Index id, std::string_view name) const;
+  // The namespace id of an element (0: none); 0 for other nodes. ChildElement only finds
+  // children with the parent's.
+  Index NamespaceOf(Index node) const { return Kind(node) == XmlNodeKind::Element ? Tag(node) : 0; }
 
  private:
   friend class XmlStoreBuilder;

@@ -172,20 +172,24 @@ void XmlStoreBuilder::EntityReference(std::string_view name) {
   AddLeaf(MakeRecord(XmlNodeKind::EntityReference, InternName(name)));
 }
 
-XmlStoreBuilder::Index XmlStoreBuilder::AppendBlock(const std::vector<Record>& block) {
+XmlStoreBuilder::Index XmlStoreBuilder::AppendBlock(const Run& block) {
   if (block.size() >= XmlNodeStore::kNone - recordCount_) TooLarge(u"nodes");
   if (block.size() > static_cast<std::size_t>(INT32_MAX)) TooLarge(u"children of one node");
   const auto first = static_cast<Index>(recordCount_);
+  block.ForEachPiece([this](const Record* records, std::size_t n) { AppendRecords(records, n); });
+  return first;
+}
+
+void XmlStoreBuilder::AppendRecords(const Record* records, std::size_t n) {
   auto& chunks = store_->records_;
-  for (std::size_t done = 0; done < block.size();) {
+  for (std::size_t done = 0; done < n;) {
     const std::size_t at = recordCount_ & (XmlNodeStore::kRecordChunk - 1);
     if (at == 0) chunks.emplace_back(XmlNodeStore::kRecordChunk * sizeof(Record));
-    const std::size_t n = std::min(block.size() - done, XmlNodeStore::kRecordChunk - at);
-    std::memcpy(chunks.back().As<Record>() + at, block.data() + done, n * sizeof(Record));
-    done += n;
-    recordCount_ += n;
+    const std::size_t part = std::min(n - done, XmlNodeStore::kRecordChunk - at);
+    std::memcpy(chunks.back().As<Record>() + at, records + done, part * sizeof(Record));
+    done += part;
+    recordCount_ += part;
   }
-  return first;
 }
 
 std::shared_ptr<const XmlNodeStore> XmlStoreBuilder::Finish() {
@@ -194,7 +198,9 @@ std::shared_ptr<const XmlNodeStore> XmlStoreBuilder::Finish() {
   Level& doc = levels_[0];
   doc.self.first = AppendBlock(doc.children);
   doc.self.count = static_cast<std::uint32_t>(doc.children.size());
-  store_->document_ = AppendBlock({doc.self});
+  if (recordCount_ >= XmlNodeStore::kNone - 1) TooLarge(u"nodes");
+  store_->document_ = static_cast<Index>(recordCount_);
+  AppendRecords(&doc.self, 1);
   levels_.clear();
   return std::shared_ptr<const XmlNodeStore>(std::move(store_));
 }

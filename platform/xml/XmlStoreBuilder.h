@@ -3,6 +3,7 @@
 // becomes one text node; a text node of white space alone is dropped. The children of an open
 // element are collected per depth and written as one block when the element ends, so every
 // node's children lie side by side. Limits it meets throw EDOMParseError with the reason.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,9 +38,33 @@ class XmlStoreBuilder {
 
  private:
   using Record = XmlNodeStore::Record;
+  // The children of one open element, in pieces of a fixed size: a long run (the root's
+  // hundreds of thousands of poems) grows without being copied, and each record is written
+  // here once and once into the store. Cleared for the next element at the same depth, the
+  // pieces stay.
+  class Run {
+   public:
+    void push_back(const Record& r) {
+      if (size_ == pieces_.size() * kPiece) pieces_.push_back(std::make_unique_for_overwrite<Record[]>(kPiece));
+      pieces_[size_ / kPiece][size_ % kPiece] = r;
+      ++size_;
+    }
+    std::size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+    // f(records, n) for the pieces in order.
+    template <class F>
+    void ForEachPiece(F&& f) const {
+      for (std::size_t done = 0, k = 0; done < size_; done += kPiece, ++k) f(pieces_[k].get(), std::min(kPiece, size_ - done));
+    }
+
+   private:
+    static constexpr std::size_t kPiece = 4096;
+    std::vector<std::unique_ptr<Record[]>> pieces_;
+    std::size_t size_ = 0;
+  };
   struct Level {
     Record self;
-    std::vector<Record> children;
+    Run children;
   };
 
   Index Intern(std::string_view name, Index local);
@@ -52,7 +77,8 @@ class XmlStoreBuilder {
   void AddText(XmlNodeKind kind, std::string_view utf8, std::uint32_t tagValue = 0);
   void AddLeaf(const Record& r) { levels_[depth_].children.push_back(r); }
   void FlushText();
-  Index AppendBlock(const std::vector<Record>& block);
+  Index AppendBlock(const Run& block);
+  void AppendRecords(const Record* records, std::size_t n);
 
   std::unique_ptr<XmlNodeStore> store_;
   std::unordered_map<std::string, Index> nameIds_;

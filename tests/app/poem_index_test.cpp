@@ -6,7 +6,7 @@
 
 namespace {
 
-std::vector<Poem> IndexOf(std::string_view xml) { return BuildPoemIndex(LoadXml(xml)); }
+PoemIndex IndexOf(std::string_view xml) { return BuildPoemIndex(LoadXml(xml)); }
 
 std::string Collection(std::string_view poems) { return "<?xml version=\"1.0\"?>\n<allpoem>" + std::string(poems) + "</allpoem>"; }
 
@@ -132,6 +132,36 @@ TEST(PoemIndex, ContextEqualsThePassageThroughEightBits) {
   ASSERT_EQ(index.size(), 1u);
   const std::u16string delivered = u"a€·é—～ 甲\uAC00\n\r\n\r乙\U0001F600\t";
   EXPECT_EQ(index[0].Context, gbk::ToUtf16(NormalizeLineBreaks(gbk::FromUtf16(delivered))));
+}
+
+TEST(PoemIndex, KeepsItsTextsWhenTheDocumentItCameFromIsReplaced) {
+  TXMLDocument doc = LoadXml(Collection(kFull));
+  const PoemIndex index = BuildPoemIndex(doc);
+  doc = LoadXml(Collection("<poem><title>x</title><context>y</context></poem>"));
+  ExpectFields(index[0], {gbk::FromUtf16(u"唐1"), u"静夜思", u"唐", u"李白", u"五言绝句", u"床前明月光"});
+  EXPECT_EQ(index.FieldText(0, "title"), std::u16string_view(u"静夜思"));
+  EXPECT_TRUE(index.ContextContains(0, u"明月"));
+  EXPECT_THROW(index.at(1), std::out_of_range);
+}
+
+// The search looks into the stored text where the Context text differs from it only by its
+// line breaks: it must find exactly what a search of the Context text finds.
+TEST(PoemIndex, ContextSearchFindsWhatTheContextTextHolds) {
+  const struct {
+    const char* xml;
+    const char16_t* word;
+  } cases[] = {
+      {"床前\n明月光", u"明月"}, {"床前\n明月光", u"前明"},  {"床前\n明月光", u"前\r\n明"}, {"床前\n明月光", u"前\n明"},
+      {"床前&#13;明月", u"前\r\n明"}, {"床前&#13;明月", u"床前"}, {"甲\uAC00乙", u"甲?乙"},  {"甲\uAC00乙", u"\uAC00"},
+      {"甲?乙", u"?"},             {"甲\U0001F600", u"??"},  {"a\tb", u"a\tb"},          {"", u"a"},
+  };
+  for (const auto& c : cases) {
+    const auto index = IndexOf(Collection(std::string("<poem><context>") + c.xml + "</context></poem>"));
+    ASSERT_EQ(index.size(), 1u);
+    const bool held = index[0].Context.find(c.word) != WideString::npos;
+    EXPECT_EQ(index.ContextContains(0, c.word), held) << c.xml;
+  }
+  EXPECT_FALSE(IndexOf(Collection("<poem><context>x</context></poem>")).ContextContains(0, u""));
 }
 
 struct BreakCase {

@@ -109,6 +109,27 @@ TEST_F(OpenCollection, RejectionsLeaveTheCollectionInEffect) {
   EXPECT_EQ(TestUi().messages[0].kind, TMessageKind::Plain);
 }
 
+TEST_F(OpenCollection, AFailedIndexBuildKeepsTheDocumentAndIndexInEffectTogether) {
+  WriteFile("poem.xml", Collection({MakePoem("旧一", "唐", "旧甲"), MakePoem("旧二", "宋", "旧乙")}));
+  WriteFile("bad.xml", "<allpoem><poem><title>新</title><arthur>a</arthur><context>新</context><era>e</era>"
+                       "<style>s</style></poem><poem><title>新二</title></poem><poem><era><b/></era></poem></allpoem>");
+  Start();
+  TestUi().fileAnswers.push_back((dir / "bad.xml").string());
+  Application->Dispatch([this] { win->ChooseXmlExecute(); });
+  ASSERT_EQ(PoemData.size(), 2u);
+  EXPECT_EQ(PoemData[1].Title, u"旧二");
+  EXPECT_EQ(PoemData[1].Context, u"旧乙");
+  // A later rebuild and a search read the old document and index, and they agree.
+  win->Memo1->SetText("");
+  win->ToolButton4Click();
+  EXPECT_EQ(TreeDump(), (std::vector<std::string>{"s", "  某", "    旧一", "    旧二"}));
+  EXPECT_EQ(MemoUtf8(), "旧甲");
+  win->ToolButton3Click();
+  win->FSearchWord = u"乙";
+  win->SearchPoemExecute();
+  EXPECT_EQ(TreeDump(), (std::vector<std::string>{"宋", "  某", "    旧二"}));
+}
+
 TEST_F(OpenCollection, AcceptedFileReplacesTheCollection) {
   Start();  // no poem.xml: no collection at start
   WriteFile("gb.xml", std::string("<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<allpoem><!-- c -->"

@@ -1,4 +1,4 @@
-#include "platform/xml/LargeBlock.h"
+#include "platform/memory/LargeBlock.h"
 
 #include <sys/mman.h>
 

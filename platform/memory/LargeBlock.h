@@ -1,5 +1,5 @@
 #pragma once
-// Memory for the node store's big tables, mapped straight from the system in whole 2 MiB
+// Memory for big tables and pixel frames, mapped straight from the system in whole 2 MiB
 // pages where it offers them (a large document then fills its tables with a few hundred page
 // faults instead of tens of thousands), in plain pages otherwise. Never zeroed by us: fresh
 // mappings read as zero and untouched pages cost nothing.
