@@ -165,15 +165,20 @@ TEST(FormKeys, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
   form.Hide();
 }
 
-TEST(FormPlace, CentredOnTheScreenOrOverTheMainFormWhenShown) {
-  TForm main;
-  main.SetBounds(100, 50, 779, 502);
-  TForm dialog;
+// A 224 x 150 tool window shown centred over `main`.
+void ShowCentredOver(TForm& dialog, TForm& main) {
   dialog.SetBounds(0, 0, 224, 150);
   dialog.SetBorderStyle(TBorderStyle::ToolWindow);
   dialog.SetPosition(TPosition::MainFormCenter);
   dialog.MainForm = &main;
   dialog.Show();
+}
+
+TEST(FormPlace, CentredOnTheScreenOrOverTheMainFormWhenShown) {
+  TForm main;
+  main.SetBounds(100, 50, 779, 502);
+  TForm dialog;
+  ShowCentredOver(dialog, main);
   EXPECT_EQ(dialog.Left(), 100 + (779 - 224) / 2);
   EXPECT_EQ(dialog.Top(), 50 + (502 - 150) / 2);
   EXPECT_EQ(dialog.Width(), 224);
@@ -192,11 +197,7 @@ TEST(FormPlace, CentringOverAMainFormAtTheEndsOfTheIntRangeStaysInRange) {
   TForm main;
   main.SetBounds(INT_MIN, INT_MAX, INT_MIN, INT_MIN);
   TForm dialog;
-  dialog.SetBounds(0, 0, 224, 150);
-  dialog.SetBorderStyle(TBorderStyle::ToolWindow);
-  dialog.SetPosition(TPosition::MainFormCenter);
-  dialog.MainForm = &main;
-  dialog.Show();
+  ShowCentredOver(dialog, main);
   // The window system is given a window on the screen (the sanitizer build catches an overflow).
   const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
   EXPECT_TRUE(screen.intersects(dialog.Widget()->geometry()));
