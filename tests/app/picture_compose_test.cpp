@@ -65,6 +65,26 @@ TEST_F(PictureTest, ChosenPictureIsSizedByScaleAndZoomAndPlacedAtFive) {
   EXPECT_EQ(win->FrontImage->Left(), 77);
 }
 
+// A 1 x 1 wallpaper previewed in a 600 x 394 surround scales by hundreds: the picture control is
+// far larger than the preview, yet the part of it that shows is drawn, without a message.
+TEST_F(PictureTest, ATinyWallpaperShowsThePictureItsPreviewHolds) {
+  Start();
+  win->Show();
+  win->FWallpaperWidth = 1;
+  win->FWallpaperHeight = 1;
+  SetShowPanelSize(600, 394);
+  win->ShowPanelResize();
+  WritePicture(dir / "p.bmp", 800, 600, Qt::red, "BMP");
+  TestUi().fileAnswers.push_back((dir / "p.bmp").string());
+  win->OpenImageExecute();
+  ASSERT_GT(win->FrontImage->Width(), 100000);
+  TestUi().messages.clear();
+  const QImage shot = win->PreViewPanel->Widget()->grab().toImage();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(TestUi().messages.empty());
+  EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2), qRgb(255, 0, 0));
+}
+
 TEST_F(PictureTest, FailedLoadsKeepThePictureAndReport) {
   StartAtHalfScale();
   WritePicture(dir / "p.bmp", 800, 600, Qt::red, "BMP");
