@@ -13,7 +13,9 @@
 //                                                  the open against xmllint (on --lint FILE, by
 //                                                  default the corpus), the JPEG save against cjpeg
 //                                                  on the same pixels, the BMP save against cp of a
-//                                                  file of the same size; min / median of each side
+//                                                  file of the same size (each tool also followed by
+//                                                  a flush of its output, as a save is durable);
+//                                                  min / median of each side
 //                                                  and of the ratio of every pair
 //   app_bench compare MEASURE --other P [--pairs N] [--corpus FILE]
 //                                                  the same measure by another build's app_bench P
@@ -591,9 +593,16 @@ int RunCompare(const Options& o, const std::string& self) {
     MeasureProcess({program, "save-jpeg", "--runs", "1", "--ppm", ppm});  // the pixels for cjpeg
     RunPaired(
         o.pairs, [&] { return MeasureProcess({program, "save-jpeg", "--runs", std::to_string(o.runs)}); },
-        [&] { return ToolProcess("cjpeg", {"cjpeg", "-quality", "100", "-dct", "float", "-outfile", out, ppm}); },
+        [&] {
+          Figures f = ToolProcess("cjpeg", {"cjpeg", "-quality", "100", "-dct", "float", "-outfile", out, ppm});
+          f.merge(ToolProcess("cjpeg+sync", {"sh", "-c", "cjpeg -quality 100 -dct float -outfile \"$1\" \"$2\" && sync -d \"$1\"",
+                                             "sh", out, ppm}));
+          return f;
+        },
         {{"first save / cjpeg.wall", "save.jpeg.first", "cjpeg.wall"},
-         {"later saves / cjpeg.wall", "save.jpeg.later", "cjpeg.wall"}},
+         {"later saves / cjpeg.wall", "save.jpeg.later", "cjpeg.wall"},
+         {"first save / cjpeg+sync.wall", "save.jpeg.first", "cjpeg+sync.wall"},
+         {"later saves / cjpeg+sync.wall", "save.jpeg.later", "cjpeg+sync.wall"}},
         "pelorin", "cjpeg");
     std::error_code ec;
     fs::remove(ppm, ec);
@@ -614,11 +623,18 @@ int RunCompare(const Options& o, const std::string& self) {
         [&] {
           std::error_code ec;
           fs::remove(copy, ec);
-          return ToolProcess("cp", {"cp", source.string(), copy.string()});
+          Figures f = ToolProcess("cp", {"cp", source.string(), copy.string()});
+          fs::remove(copy, ec);
+          f.merge(ToolProcess("cp+sync", {"sh", "-c", "cp \"$1\" \"$2\" && sync -d \"$2\"", "sh", source.string(),
+                                          copy.string()}));
+          return f;
         },
         {{"first save / cp.wall", "save.bmp.first", "cp.wall"},
          {"later saves / cp.wall", "save.bmp.later", "cp.wall"},
-         {"writer alone / cp.wall", "save.bmp.write", "cp.wall"}},
+         {"writer alone / cp.wall", "save.bmp.write", "cp.wall"},
+         {"first save / cp+sync.wall", "save.bmp.first", "cp+sync.wall"},
+         {"later saves / cp+sync.wall", "save.bmp.later", "cp+sync.wall"},
+         {"writer alone / cp+sync.wall", "save.bmp.write", "cp+sync.wall"}},
         "pelorin", "cp");
     std::error_code ec;
     fs::remove(source, ec);

@@ -40,7 +40,48 @@ void SyncFolderOf(const std::string& path) {
   ::close(dir);
 }
 
+// Write-back of what has been written is started every this many bytes, so that the disk works
+// while the rest is still being written and the final flush has little left to wait for.
+constexpr off_t kWriteBackBytes = off_t{1} << 20;
+
+// Writes from this size on bypass the stream's buffer (no copy through it).
+constexpr size_t kDirectWriteBytes = size_t{64} << 10;
+
 }  // namespace
+
+// The temporary file's descriptor under the stream.
+struct FileReplacement::Sink {
+  int fd = -1;
+  off_t written = 0;    // bytes handed to the system
+  off_t writeBack = 0;  // bytes whose write-back has been started
+
+  bool Put(const char* data, size_t size) {
+    while (size > 0) {
+      const ssize_t n = ::write(fd, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      data += n;
+      size -= static_cast<size_t>(n);
+      written += n;
+    }
+    if (written - writeBack >= kWriteBackBytes) {
+      // Only a start: a failure shows in the flush at the end, which waits for all of it.
+      (void)::sync_file_range(fd, writeBack, written - writeBack, SYNC_FILE_RANGE_WRITE);
+      writeBack = written;
+    }
+    return true;
+  }
+
+  static ssize_t StreamWrite(void* cookie, const char* data, size_t size) {
+    return static_cast<Sink*>(cookie)->Put(data, size) ? static_cast<ssize_t>(size) : 0;
+  }
+  static int StreamClose(void* cookie) {
+    Sink* sink = static_cast<Sink*>(cookie);
+    const int result = ::close(sink->fd);
+    sink->fd = -1;
+    return result;
+  }
+};
 
 std::string ReplacementTarget(const std::string& path) {
   std::filesystem::path p(path);
@@ -66,7 +107,10 @@ FileReplacement::FileReplacement(const std::string& path, size_t bufferBytes) : 
     temp_.clear();
     return;
   }
-  if ((exists && ::fchmod(fd, old.st_mode & 07777) != 0) || !(stream_ = ::fdopen(fd, "wb"))) {
+  sink_ = std::make_unique<Sink>();
+  sink_->fd = fd;
+  if ((exists && ::fchmod(fd, old.st_mode & 07777) != 0) ||
+      !(stream_ = ::fopencookie(sink_.get(), "wb", {nullptr, &Sink::StreamWrite, nullptr, &Sink::StreamClose}))) {
     ::close(fd);
     return;
   }
@@ -79,12 +123,16 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::Write(const void* data, size_t size) {
-  return stream_ && (size == 0 || std::fwrite(data, 1, size, stream_) == size);
+  if (!stream_) return false;
+  if (size >= kDirectWriteBytes) {
+    return std::fflush(stream_) == 0 && sink_->Put(static_cast<const char*>(data), size);
+  }
+  return size == 0 || std::fwrite(data, 1, size, stream_) == size;
 }
 
 bool FileReplacement::Commit() {
   if (!stream_) return false;
-  const bool synced = std::fflush(stream_) == 0 && !std::ferror(stream_) && ::fsync(::fileno(stream_)) == 0;
+  const bool synced = std::fflush(stream_) == 0 && !std::ferror(stream_) && ::fdatasync(sink_->fd) == 0;
   const bool closed = std::fclose(stream_) == 0;  // a late write error shows here
   stream_ = nullptr;
   if (!synced || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) return false;

@@ -6,9 +6,10 @@
 // - an existing target that is no regular file or is write-protected (no write permission, or
 //   no write bit at all) is not replaced;
 // - the replacement keeps the target's permissions;
-// - the data is on the disk before the rename.
+// - the data is on the disk before the rename (its write-back starts while it is written).
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,11 @@ class FileReplacement {
   bool Commit();
 
  private:
+  struct Sink;
+
   std::string target_;
   std::string temp_;
-  std::FILE* stream_ = nullptr;
+  std::unique_ptr<Sink> sink_;
+  std::FILE* stream_ = nullptr;  // over sink_
   bool committed_ = false;
 };

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/system/Exceptions.h"
@@ -32,7 +34,9 @@ std::vector<Tap> Taps(int from, int count, int64_t n, int64_t size) {
   return taps;
 }
 
-// Source rows as 0x00RRGGBB values at the taps of the visible columns.
+// Horizontally blended source rows: for each visible column its three channels (blue, green,
+// red) as first * (256 - weight) + second * weight, so a channel is at most 255 * 256. Each
+// source row is blended once for the (usually two or more) target rows that use it.
 class SourceRows {
  public:
   SourceRows(const QImage& source, const std::vector<Tap>& columns) : columns_(columns) {
@@ -47,50 +51,129 @@ class SourceRows {
         image_ = &converted_;
         break;
     }
-    if (image_->format() == QImage::Format_Indexed8) palette_ = image_->colorTable();
-    for (Row& r : rows_) r.first.resize(columns.size()), r.second.resize(columns.size());
+    if (image_->format() == QImage::Format_Indexed8) {
+      // Each of the 256 indices in lanes; an index beyond the table is black.
+      const QList<QRgb> colors = image_->colorTable();
+      palette_.assign(256, 0);
+      for (qsizetype i = 0; i < std::min<qsizetype>(colors.size(), 256); ++i) {
+        const QRgb c = colors[i];
+        palette_[static_cast<size_t>(i)] = Lanes(static_cast<uint8_t>(qBlue(c)), static_cast<uint8_t>(qGreen(c)),
+                                                 static_cast<uint8_t>(qRed(c)));
+      }
+    }
+    for (Row& r : rows_) r.channels.resize(3 * columns.size());
+    // Taps run left to right: the source columns they reach lie between the first and the last.
+    if (!columns.empty()) {
+      from_ = columns.front().first;
+      lanes_.resize(static_cast<size_t>(std::max(columns.back().first, columns.back().second) - from_ + 1));
+    }
   }
 
-  struct Row {
-    int y = -1;
-    std::vector<uint32_t> first, second;  // the pixels at each column's two taps
-  };
-
-  const Row& Get(int y) {
+  const uint16_t* Get(int y) {
     for (int i = 0; i < 2; ++i) {
       if (rows_[i].y == y) {
         next_ = i ^ 1;  // the other row goes first
-        return rows_[i];
+        return rows_[i].channels.data();
       }
     }
     Row& r = rows_[next_];
     next_ ^= 1;
     r.y = y;
     const uchar* line = image_->constScanLine(y);
-    for (size_t k = 0; k < columns_.size(); ++k) {
-      r.first[k] = Pixel(line, columns_[k].first);
-      r.second[k] = Pixel(line, columns_[k].second);
+    uint16_t* out = r.channels.data();
+    switch (image_->format()) {
+      case QImage::Format_BGR888: Blend<3, false>(line, out); break;
+      case QImage::Format_RGB888: Blend<3, true>(line, out); break;
+      case QImage::Format_Indexed8: BlendIndexed(line, out); break;
+      default: Blend<4, false>(line, out); break;  // 32 bits: blue, green, red, alpha in memory
     }
-    return r;
+    return out;
+  }
+
+  // The row's pixels from the first tap's column on, one for each column, as blue, green, red
+  // bytes: the drawing when the taps fall on the pixels themselves (all weights 0).
+  void CopyRow(int y, uint8_t* bgr) const {
+    const size_t n = columns_.size();
+    const uchar* line = image_->constScanLine(y);
+    switch (image_->format()) {
+      case QImage::Format_BGR888: std::memcpy(bgr, line + 3 * size_t(from_), 3 * n); break;
+      case QImage::Format_RGB888:
+        line += 3 * size_t(from_);
+        for (size_t k = 0; k < n; ++k, line += 3, bgr += 3) bgr[0] = line[2], bgr[1] = line[1], bgr[2] = line[0];
+        break;
+      case QImage::Format_Indexed8:
+        line += from_;
+        for (size_t k = 0; k < n; ++k, bgr += 3) {
+          const uint64_t lanes = palette_[line[k]];
+          bgr[0] = static_cast<uint8_t>(lanes), bgr[1] = static_cast<uint8_t>(lanes >> 16),
+          bgr[2] = static_cast<uint8_t>(lanes >> 32);
+        }
+        break;
+      default:
+        line += 4 * size_t(from_);
+        for (size_t k = 0; k < n; ++k, line += 4, bgr += 3) bgr[0] = line[0], bgr[1] = line[1], bgr[2] = line[2];
+        break;
+    }
   }
 
  private:
-  uint32_t Pixel(const uchar* line, int x) const {
-    switch (image_->format()) {
-      case QImage::Format_RGB888: return uint32_t{line[3 * x]} << 16 | uint32_t{line[3 * x + 1]} << 8 | line[3 * x + 2];
-      case QImage::Format_BGR888: return uint32_t{line[3 * x + 2]} << 16 | uint32_t{line[3 * x + 1]} << 8 | line[3 * x];
-      case QImage::Format_Indexed8: return line[x] < palette_.size() ? palette_[line[x]] & 0xFFFFFFu : 0u;
-      default: return reinterpret_cast<const uint32_t*>(line)[x] & 0xFFFFFFu;
+  struct Row {
+    int y = -1;
+    std::vector<uint16_t> channels;
+  };
+
+  // The three channels in 16-bit lanes, so that one multiplication weighs all of them (no lane
+  // exceeds 255 * 256, nothing carries into the next).
+  static uint64_t Lanes(uint8_t c0, uint8_t c1, uint8_t c2) {
+    return c0 | uint64_t{c1} << 16 | uint64_t{c2} << 32;
+  }
+
+  static void Mix(uint64_t a, uint64_t b, int wx, uint16_t* out) {
+    const uint64_t v = a * static_cast<uint64_t>(256 - wx) + b * static_cast<uint64_t>(wx);
+    out[0] = static_cast<uint16_t>(v), out[1] = static_cast<uint16_t>(v >> 16), out[2] = static_cast<uint16_t>(v >> 32);
+  }
+
+  // Pixels of `Bytes` bytes whose first three hold blue, green, red (or red, green, blue). The
+  // pixels the taps reach are spread into lanes once, however many columns share them.
+  template <int Bytes, bool Reversed>
+  void Blend(const uchar* line, uint16_t* out) {
+    const uchar* p = line + Bytes * from_;
+    for (uint64_t& lanes : lanes_) {
+      lanes = Reversed ? Lanes(p[2], p[1], p[0]) : Lanes(p[0], p[1], p[2]);
+      p += Bytes;
+    }
+    MixTaps(out);
+  }
+
+  void BlendIndexed(const uchar* line, uint16_t* out) {
+    const uchar* p = line + from_;
+    for (uint64_t& lanes : lanes_) lanes = palette_[*p++];
+    MixTaps(out);
+  }
+
+  void MixTaps(uint16_t* out) const {
+    const uint64_t* lanes = lanes_.data() - from_;
+    for (const Tap& t : columns_) {
+      Mix(lanes[t.first], lanes[t.second], t.weight, out);
+      out += 3;
     }
   }
 
   const std::vector<Tap>& columns_;
   const QImage* image_ = nullptr;
   QImage converted_;
-  QList<QRgb> palette_;
+  std::vector<uint64_t> palette_;
+  int from_ = 0;                 // the leftmost source column a tap reaches
+  std::vector<uint64_t> lanes_;  // the source row from there on, in lanes
   Row rows_[2];
   int next_ = 0;
 };
+
+// The vertical blend of two blended rows, rounded: blue, green, red bytes.
+void BlendRows(const uint16_t* top, const uint16_t* bottom, int wy, uint8_t* out, size_t n) {
+  const uint32_t wt = static_cast<uint32_t>(256 - wy), wb = static_cast<uint32_t>(wy);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>((top[i] * wt + bottom[i] * wb + 32768) >> 16);
+}
 
 }  // namespace
 
@@ -114,32 +197,31 @@ void StretchSmooth(QImage& target, const QRect& dest, const QImage& source) {
   const std::vector<Tap> columns = Taps(visible.x() - dest.x(), visible.width(), dest.width(), source.width());
   const std::vector<Tap> rows = Taps(visible.y() - dest.y(), visible.height(), dest.height(), source.height());
   SourceRows fetch(source, columns);
+  // At the source's own size every tap falls on a pixel with weight 0: the drawing is a copy.
+  const bool ownSize = dest.size() == source.size();
+  const size_t width = static_cast<size_t>(visible.width());
+  std::vector<uint8_t> blended(format == QImage::Format_BGR888 ? 0 : 3 * width);
   for (int j = 0; j < visible.height(); ++j) {
     const Tap& row = rows[static_cast<size_t>(j)];
-    const SourceRows::Row& top = fetch.Get(row.first);
-    const SourceRows::Row& bottom = fetch.Get(row.second);
     uchar* line = target.scanLine(visible.y() + j);
-    const int wy = row.weight;
-    for (int k = 0; k < visible.width(); ++k) {
-      const int wx = columns[static_cast<size_t>(k)].weight;
-      uint32_t rgb = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        auto channel = [shift](uint32_t v) { return v >> shift & 0xFF; };
-        const uint32_t upper = channel(top.first[k]) * (256 - wx) + channel(top.second[k]) * wx;
-        const uint32_t lower = channel(bottom.first[k]) * (256 - wx) + channel(bottom.second[k]) * wx;
-        rgb |= ((upper * (256 - wy) + lower * wy + 32768) >> 16) << shift;
-      }
-      const int x = visible.x() + k;
-      switch (format) {
-        case QImage::Format_BGR888:
-          line[3 * x] = static_cast<uchar>(rgb), line[3 * x + 1] = static_cast<uchar>(rgb >> 8),
-          line[3 * x + 2] = static_cast<uchar>(rgb >> 16);
-          break;
-        case QImage::Format_RGB888:
-          line[3 * x] = static_cast<uchar>(rgb >> 16), line[3 * x + 1] = static_cast<uchar>(rgb >> 8),
-          line[3 * x + 2] = static_cast<uchar>(rgb);
-          break;
-        default: reinterpret_cast<uint32_t*>(line)[x] = 0xFF000000u | rgb; break;
+    // Blue, green, red bytes: straight into a target of that layout, else through a buffer.
+    uint8_t* bgr = format == QImage::Format_BGR888 ? line + 3 * size_t(visible.x()) : blended.data();
+    if (ownSize) {
+      fetch.CopyRow(row.first, bgr);
+    } else {
+      const uint16_t* top = fetch.Get(row.first);
+      // A weight of 0 takes nothing from the second row.
+      const uint16_t* bottom = row.weight == 0 ? top : fetch.Get(row.second);
+      BlendRows(top, bottom, row.weight, bgr, 3 * width);
+    }
+    if (format == QImage::Format_BGR888) continue;
+    if (format == QImage::Format_RGB888) {
+      uchar* out = line + 3 * size_t(visible.x());
+      for (size_t k = 0; k < width; ++k, bgr += 3, out += 3) out[0] = bgr[2], out[1] = bgr[1], out[2] = bgr[0];
+    } else {
+      uint32_t* out = reinterpret_cast<uint32_t*>(line) + visible.x();
+      for (size_t k = 0; k < width; ++k, bgr += 3) {
+        out[k] = 0xFF000000u | uint32_t{bgr[2]} << 16 | uint32_t{bgr[1]} << 8 | bgr[0];
       }
     }
   }

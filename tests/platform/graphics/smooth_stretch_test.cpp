@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/graphics/SmoothStretch.h"
@@ -70,4 +71,62 @@ TEST(SmoothStretch, OwnSizeCopiesAndBlendsLieBetweenTheirNeighbours) {
   EXPECT_EQ(wide.pixel(0, 0), qRgb(0, 0, 0));  // the ends keep their pixels
   EXPECT_EQ(wide.pixel(7, 0), qRgb(200, 100, 40));
   for (int x = 1; x < 8; ++x) EXPECT_GE(qRed(wide.pixel(x, 0)), qRed(wide.pixel(x - 1, 0)));
+}
+
+namespace {
+
+// The blend as defined, one pixel at a time: the centre of destination pixel i of n falls at
+// (i + 1/2) * size / n - 1/2 source pixels, taken in 1/256 and rounded down, kept within the
+// source; the pixel there and the next one are blended by the fraction.
+struct Tap {
+  int first, second, weight;
+};
+
+Tap ReferenceTap(int64_t i, int64_t n, int64_t size) {
+  const int64_t scaled = ((2 * i + 1) * size - n) * 128;
+  const int64_t floor = scaled / n - (scaled % n != 0 && scaled < 0 ? 1 : 0);
+  const int64_t at = std::clamp<int64_t>(floor, 0, (size - 1) * 256);
+  const int first = static_cast<int>(at / 256);
+  return {first, std::min(first + 1, static_cast<int>(size - 1)), static_cast<int>(at % 256)};
+}
+
+QRgb ReferencePixel(const QImage& source, QSize dest, int i, int j) {
+  const Tap x = ReferenceTap(i, dest.width(), source.width()), y = ReferenceTap(j, dest.height(), source.height());
+  int channels[3];
+  for (int c = 0; c < 3; ++c) {
+    auto at = [&](int sx, int sy) { return static_cast<int>(source.pixel(sx, sy) >> (8 * c) & 0xFF); };
+    const int upper = at(x.first, y.first) * (256 - x.weight) + at(x.second, y.first) * x.weight;
+    const int lower = at(x.first, y.second) * (256 - x.weight) + at(x.second, y.second) * x.weight;
+    channels[c] = (upper * (256 - y.weight) + lower * y.weight + 32768) >> 16;
+  }
+  return qRgb(channels[2], channels[1], channels[0]);
+}
+
+}  // namespace
+
+TEST(SmoothStretch, EveryPixelIsTheBlendOfItsFourSourcePixels) {
+  const struct {
+    QSize source;
+    QRect dest;  // in a 40 x 30 target
+    QImage::Format sourceFormat, targetFormat;
+  } cases[] = {
+      {{13, 9}, {0, 0, 40, 30}, QImage::Format_RGB888, QImage::Format_BGR888},      // enlarged
+      {{90, 70}, {-5, 3, 37, 22}, QImage::Format_BGR888, QImage::Format_RGB32},     // reduced, clipped
+      {{12, 8}, {3, -2, 12, 8}, QImage::Format_Indexed8, QImage::Format_RGB888},    // own size
+      {{21, 17}, {30, 20, 50, 20}, QImage::Format_ARGB32, QImage::Format_ARGB32},   // wider, clipped
+      {{5, 40}, {1, 1, 38, 9}, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dest.width());
+    const QImage source = Noise(c.source.width(), c.source.height(), c.sourceFormat, 11);
+    QImage target = Blank({40, 30}, c.targetFormat);
+    pixels::StretchSmooth(target, c.dest, source);
+    const QRect visible = c.dest.intersected(target.rect());
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+      for (int x = visible.left(); x <= visible.right(); ++x) {
+        ASSERT_EQ(target.pixel(x, y), ReferencePixel(source, c.dest.size(), x - c.dest.x(), y - c.dest.y()))
+            << x << "," << y;
+      }
+    }
+  }
 }
