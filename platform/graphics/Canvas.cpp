@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -70,15 +71,28 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
   const QRect reach = pixels::Clip(x - height, y - height, width + 2 * height, 3 * height, target_->rect());
   if (!s.isEmpty() && !reach.isEmpty()) {
     if (coverage_) {
-      // Drawn on a transparent sheet first, so that the edges' coverage is known.
-      QImage ink(reach.size(), QImage::Format_ARGB32_Premultiplied);
-      if (ink.isNull()) throw EOutOfResources(u"Not enough storage to draw a text");
-      ink.fill(0);
+      // Drawn on a transparent sheet first, so that the edges' coverage is known. The sheet is
+      // kept clear between texts: only the box the glyphs inked is laid over and cleared again.
+      if (sheet_.width() < reach.width() || sheet_.height() < reach.height()) {
+        sheet_ = QImage(std::max(sheet_.width(), reach.width()), std::max(sheet_.height(), reach.height()),
+                        QImage::Format_ARGB32_Premultiplied);
+        if (sheet_.isNull()) throw EOutOfResources(u"Not enough storage to draw a text");
+        sheet_.fill(0);
+      }
+      const QRect onSheet(0, 0, reach.width(), reach.height());
       {
-        QPainter painter(&ink);
+        QPainter painter(&sheet_);
+        painter.setClipRect(onSheet);
         layout.Draw(painter, x - reach.left(), y - reach.top(), s);
       }
-      pixels::CompositeInk(*target_, coverage_, reach.left(), reach.top(), ink, ColorToRGB(font_.Color()) == clWhite);
+      const QRect inked = pixels::InkBounds(sheet_, onSheet);
+      if (!inked.isEmpty()) {
+        const QImage ink(sheet_.constScanLine(inked.top()) + inked.left() * 4, inked.width(), inked.height(),
+                         sheet_.bytesPerLine(), sheet_.format());
+        pixels::CompositeInk(*target_, coverage_, reach.left() + inked.left(), reach.top() + inked.top(), ink,
+                             ColorToRGB(font_.Color()) == clWhite);
+        pixels::ClearInk(sheet_, inked);
+      }
     } else {
       QPainter painter(target_);
       layout.Draw(painter, x, y, s);

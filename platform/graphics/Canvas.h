@@ -60,4 +60,5 @@ class TCanvas {
   TFont font_;
   TBrush brush_;
   std::unique_ptr<TextLayout> layout_;
+  QImage sheet_;  // transparent ground for text over a coverage plane; clear between texts
 };

@@ -27,6 +27,38 @@ int Stride(const QImage& img) { return Is24(img) ? 3 : 4; }
 
 uint8_t Over(int source, int beneath, int alpha) { return static_cast<uint8_t>(source + (beneath * (255 - alpha) + 127) / 255); }
 
+// The premultiplied channel of a pixel of colour `value` and coverage `a` over white:
+// value + a - 255, never below 0 (and never above a, as value <= 255).
+int Premultiplied(int value, int a) { return std::max(value + a - 255, 0); }
+
+// One row of premultiplied ink over `n` target pixels of `Bytes` bytes each. Ink of 0 leaves a
+// pixel as it was, which the blend itself gives for the colour (at opacity 0), so the colour
+// loop has no branch; only a 32-bit target's opacity byte depends on it.
+template <int Bytes>
+void InkRow(const uint32_t* src, uint8_t* dst, int n) {
+  for (int i = 0; i < n; ++i, dst += Bytes) {
+    const uint32_t s = src[i];
+    const int a = static_cast<int>(s >> 24);
+    dst[0] = Over(static_cast<int>(s & 0xFF), dst[0], a);
+    dst[1] = Over(static_cast<int>((s >> 8) & 0xFF), dst[1], a);
+    dst[2] = Over(static_cast<int>((s >> 16) & 0xFF), dst[2], a);
+    if constexpr (Bytes == 4) dst[3] = s != 0 ? 0xFF : dst[3];
+  }
+}
+
+// One row of a picture of colours `src` (3 bytes each) and coverage `srcCov` over `n` target
+// pixels; coverage 0 leaves a pixel as it was, which the blend gives without a branch.
+template <int Bytes>
+void CoverageRow(const uint8_t* src, const uint8_t* srcCov, uint8_t* dst, int n) {
+  for (int i = 0; i < n; ++i, src += 3, dst += Bytes) {
+    const int a = srcCov[i];
+    dst[0] = Over(Premultiplied(src[0], a), dst[0], a);
+    dst[1] = Over(Premultiplied(src[1], a), dst[1], a);
+    dst[2] = Over(Premultiplied(src[2], a), dst[2], a);
+    if constexpr (Bytes == 4) dst[3] = a != 0 ? 0xFF : dst[3];
+  }
+}
+
 // Runs `draw` on the target, or, for a target of another format, on a 32-bit copy of `area` with
 // (x, y) moved along, which is then put back.
 template <typename Draw>
@@ -159,18 +191,48 @@ void CompositeInk(QImage& target, QImage* coverage, int x, int y, const QImage& 
       const auto* src = reinterpret_cast<const uint32_t*>(ink.constScanLine(row - ty)) + (onT.left() - tx);
       uint8_t* dst = t.scanLine(row) + onT.left() * stride;
       uint8_t* cov = coverage ? coverage->scanLine(row - onT.top() + area.top()) + area.left() : nullptr;
-      for (int i = 0; i < onT.width(); ++i, dst += stride) {
-        const uint32_t s = src[i];
-        if (s == 0) continue;  // no ink here
-        const int a = static_cast<int>(s >> 24);
-        dst[0] = Over(static_cast<int>(s & 0xFF), dst[0], a);
-        dst[1] = Over(static_cast<int>((s >> 8) & 0xFF), dst[1], a);
-        dst[2] = Over(static_cast<int>((s >> 16) & 0xFF), dst[2], a);
-        if (stride == 4) dst[3] = 0xFF;
-        if (cov) cov[i] = Over(erase ? 0 : a, cov[i], a);
+      if (stride == 3) {
+        InkRow<3>(src, dst, onT.width());
+      } else {
+        InkRow<4>(src, dst, onT.width());
+      }
+      if (!cov) continue;
+      const int keep = erase ? 0 : 1;  // ink's own opacity, or none for the white ground
+      for (int i = 0; i < onT.width(); ++i) {
+        const int a = static_cast<int>(src[i] >> 24);
+        cov[i] = Over(a * keep, cov[i], a);
       }
     }
   });
+}
+
+QRect InkBounds(const QImage& ink, const QRect& area) {
+  const QRect within = area.intersected(ink.rect());
+  int left = within.right() + 1, right = within.left() - 1, top = -1, bottom = -1;
+  for (int row = within.top(); row <= within.bottom(); ++row) {
+    const auto* line = reinterpret_cast<const uint32_t*>(ink.constScanLine(row));
+    // A whole row is tested at once (vectorized) before its ends are looked for.
+    uint32_t any = 0;
+    for (int i = within.left(); i <= within.right(); ++i) any |= line[i];
+    if (any == 0) continue;
+    if (top < 0) top = row;
+    bottom = row;
+    int first = within.left();
+    while (line[first] == 0) ++first;
+    int last = within.right();
+    while (line[last] == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (top < 0) return QRect();
+  return QRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+void ClearInk(QImage& ink, const QRect& r) {
+  const QRect area = r.intersected(ink.rect());
+  for (int row = area.top(); row <= area.bottom(); ++row) {
+    std::memset(ink.scanLine(row) + area.left() * 4, 0, static_cast<size_t>(area.width()) * 4);
+  }
 }
 
 void BlendByCoverage(QImage& target, QImage* coverage, int x, int y, const QImage& source, const QImage& sourceCoverage) {
@@ -185,13 +247,13 @@ void BlendByCoverage(QImage& target, QImage* coverage, int x, int y, const QImag
       const uint8_t* srcCov = sourceCoverage.constScanLine(row - ty) + (onT.left() - tx);
       uint8_t* dst = t.scanLine(row) + onT.left() * stride;
       uint8_t* cov = coverage ? coverage->scanLine(row - onT.top() + area.top()) + area.left() : nullptr;
-      for (int i = 0; i < onT.width(); ++i, src += 3, dst += stride) {
-        const int a = srcCov[i];
-        if (a == 0) continue;
-        for (int ch = 0; ch < 3; ++ch) dst[ch] = Over(std::clamp(src[ch] + a - 255, 0, a), dst[ch], a);
-        if (stride == 4) dst[3] = 0xFF;
-        if (cov) cov[i] = Over(a, cov[i], a);
+      if (stride == 3) {
+        CoverageRow<3>(src, srcCov, dst, onT.width());
+      } else {
+        CoverageRow<4>(src, srcCov, dst, onT.width());
       }
+      if (!cov) continue;
+      for (int i = 0; i < onT.width(); ++i) cov[i] = Over(srcCov[i], cov[i], srcCov[i]);
     }
   });
 }
@@ -199,14 +261,14 @@ void BlendByCoverage(QImage& target, QImage* coverage, int x, int y, const QImag
 QImage PremultipliedCopy(const QImage& picture, const QImage& coverage, const QRect& area) {
   QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return out;
+  const int n = area.width();
   for (int row = 0; row < area.height(); ++row) {
     const uint8_t* src = picture.constScanLine(area.top() + row) + area.left() * 3;
     const uint8_t* cov = coverage.constScanLine(area.top() + row) + area.left();
     auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(row));
-    for (int col = 0; col < area.width(); ++col, src += 3) {
+    for (int col = 0; col < n; ++col, src += 3) {
       const int a = cov[col];
-      const auto channel = [&](int i) { return static_cast<uint32_t>(std::clamp(src[i] + a - 255, 0, a)); };
-      dst[col] = (static_cast<uint32_t>(a) << 24) | (channel(2) << 16) | (channel(1) << 8) | channel(0);
+      dst[col] = static_cast<uint32_t>(a << 24 | Premultiplied(src[2], a) << 16 | Premultiplied(src[1], a) << 8 | Premultiplied(src[0], a));
     }
   }
   return out;

@@ -40,6 +40,13 @@ void CoverageFromKey(const QImage& picture, QImage& coverage, const QRect& r);
 // (ink of the white ground's own colour) takes that opacity away instead.
 void CompositeInk(QImage& target, QImage* coverage, int x, int y, const QImage& ink, bool erase);
 
+// The smallest rectangle within `area` of a 32-bit picture that holds every pixel other than 0
+// (empty when there is none).
+QRect InkBounds(const QImage& ink, const QRect& area);
+
+// Sets the pixels of `r` of a 32-bit picture to 0 (transparent).
+void ClearInk(QImage& ink, const QRect& r);
+
 // Lays `source` (Format_BGR888) with its coverage over the target at (x, y): pixels of coverage 0
 // leave the target as it was, the others blend by their coverage. A target coverage plane takes
 // the source's opacity too.
