@@ -31,32 +31,53 @@ uint8_t Over(int source, int beneath, int alpha) { return static_cast<uint8_t>(s
 // value + a - 255, never below 0 (and never above a, as value <= 255).
 int Premultiplied(int value, int a) { return std::max(value + a - 255, 0); }
 
-// One row of premultiplied ink over `n` target pixels of `Bytes` bytes each. Ink of 0 leaves a
-// pixel as it was, which the blend itself gives for the colour (at opacity 0), so the colour
-// loop has no branch; only a 32-bit target's opacity byte depends on it.
+// Calls `pixel(i)` for every i < n but those of groups of eight pixels whose marks (`MarkBytes`
+// bytes each) are all 0: text layers are mostly empty, and such a group is passed over with one
+// test instead of eight blends that would leave the pixels as they are.
+template <int MarkBytes, typename Pixel>
+void SkippingEmpty(const uint8_t* marks, int n, Pixel pixel) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t any = 0;
+    for (int w = 0; w < MarkBytes; ++w) {
+      uint64_t word;
+      std::memcpy(&word, marks + i * MarkBytes + w * 8, sizeof word);
+      any |= word;
+    }
+    if (any == 0) continue;
+    for (int k = i; k < i + 8; ++k) pixel(k);
+  }
+  for (; i < n; ++i) pixel(i);
+}
+
+// One row of premultiplied ink over `n` target pixels of `Bytes` bytes each; ink of 0 leaves a
+// pixel as it was.
 template <int Bytes>
 void InkRow(const uint32_t* src, uint8_t* dst, int n) {
-  for (int i = 0; i < n; ++i, dst += Bytes) {
+  SkippingEmpty<4>(reinterpret_cast<const uint8_t*>(src), n, [&](int i) {
     const uint32_t s = src[i];
     const int a = static_cast<int>(s >> 24);
-    dst[0] = Over(static_cast<int>(s & 0xFF), dst[0], a);
-    dst[1] = Over(static_cast<int>((s >> 8) & 0xFF), dst[1], a);
-    dst[2] = Over(static_cast<int>((s >> 16) & 0xFF), dst[2], a);
-    if constexpr (Bytes == 4) dst[3] = s != 0 ? 0xFF : dst[3];
-  }
+    uint8_t* d = dst + i * Bytes;
+    d[0] = Over(static_cast<int>(s & 0xFF), d[0], a);
+    d[1] = Over(static_cast<int>((s >> 8) & 0xFF), d[1], a);
+    d[2] = Over(static_cast<int>((s >> 16) & 0xFF), d[2], a);
+    if constexpr (Bytes == 4) d[3] = s != 0 ? 0xFF : d[3];
+  });
 }
 
 // One row of a picture of colours `src` (3 bytes each) and coverage `srcCov` over `n` target
-// pixels; coverage 0 leaves a pixel as it was, which the blend gives without a branch.
+// pixels; coverage 0 leaves a pixel as it was.
 template <int Bytes>
 void CoverageRow(const uint8_t* src, const uint8_t* srcCov, uint8_t* dst, int n) {
-  for (int i = 0; i < n; ++i, src += 3, dst += Bytes) {
+  SkippingEmpty<1>(srcCov, n, [&](int i) {
     const int a = srcCov[i];
-    dst[0] = Over(Premultiplied(src[0], a), dst[0], a);
-    dst[1] = Over(Premultiplied(src[1], a), dst[1], a);
-    dst[2] = Over(Premultiplied(src[2], a), dst[2], a);
-    if constexpr (Bytes == 4) dst[3] = a != 0 ? 0xFF : dst[3];
-  }
+    const uint8_t* p = src + i * 3;
+    uint8_t* d = dst + i * Bytes;
+    d[0] = Over(Premultiplied(p[0], a), d[0], a);
+    d[1] = Over(Premultiplied(p[1], a), d[1], a);
+    d[2] = Over(Premultiplied(p[2], a), d[2], a);
+    if constexpr (Bytes == 4) d[3] = a != 0 ? 0xFF : d[3];
+  });
 }
 
 // Runs `draw` on the target, or, for a target of another format, on a 32-bit copy of `area` with
@@ -266,10 +287,12 @@ QImage PremultipliedCopy(const QImage& picture, const QImage& coverage, const QR
     const uint8_t* src = picture.constScanLine(area.top() + row) + area.left() * 3;
     const uint8_t* cov = coverage.constScanLine(area.top() + row) + area.left();
     auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(row));
-    for (int col = 0; col < n; ++col, src += 3) {
+    std::memset(dst, 0, static_cast<size_t>(n) * 4);  // coverage 0 is transparent black
+    SkippingEmpty<1>(cov, n, [&](int col) {
       const int a = cov[col];
-      dst[col] = static_cast<uint32_t>(a << 24 | Premultiplied(src[2], a) << 16 | Premultiplied(src[1], a) << 8 | Premultiplied(src[0], a));
-    }
+      const uint8_t* p = src + col * 3;
+      dst[col] = static_cast<uint32_t>(a << 24 | Premultiplied(p[2], a) << 16 | Premultiplied(p[1], a) << 8 | Premultiplied(p[0], a));
+    });
   }
   return out;
 }
