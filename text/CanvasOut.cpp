@@ -1,5 +1,6 @@
 #include "text/CanvasOut.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/system/Exceptions.h"
@@ -81,21 +82,31 @@ void DrawLinesV(TCanvas& canvas, int x, int y, const std::vector<AnsiString>& li
   const int across = source.Height();
   turned.SetSize(across, along);
   if (along > 0 && across > 0) {
-    // Quarter turn clockwise: source (c, r) goes to (across - 1 - r, c).
+    // Quarter turn clockwise: source (c, r) goes to (across - 1 - r, c), its coverage with it.
+    // A band of source rows is turned at a time: the band's rows are read along, and each turned
+    // row gets the band's pixels side by side, so neither side is walked across its lines.
+    constexpr int kBand = 16;
     uint8_t* const first = turned.ScanLine(0);
     const qsizetype stride = turned.Image().bytesPerLine();
-    for (int r = across - 1; r >= 0; --r) {
-      const uint8_t* src = source.ScanLine(r);
-      uint8_t* dst = first + static_cast<qsizetype>(across - 1 - r) * 3;
-      for (int c = 0; c < along; ++c, src += 3, dst += stride) std::memcpy(dst, src, 3);
-    }
-    // The coverage turns with the pixels.
     uint8_t* const firstCoverage = turned.Coverage().scanLine(0);
     const qsizetype coverageStride = turned.Coverage().bytesPerLine();
-    for (int r = 0; r < across; ++r) {
-      const uint8_t* src = source.Coverage().constScanLine(r);
-      uint8_t* dst = firstCoverage + (across - 1 - r);
-      for (int c = 0; c < along; ++c, dst += coverageStride) *dst = src[c];
+    const uint8_t* rows[kBand];
+    const uint8_t* coverageRows[kBand];
+    for (int top = 0; top < across; top += kBand) {
+      const int band = std::min(kBand, across - top);
+      for (int k = 0; k < band; ++k) {
+        rows[k] = source.ScanLine(top + k);
+        coverageRows[k] = source.Coverage().constScanLine(top + k);
+      }
+      const int right = across - 1 - top;  // turned column of the band's first row
+      for (int c = 0; c < along; ++c) {
+        uint8_t* dst = first + c * stride;
+        uint8_t* dstCoverage = firstCoverage + c * coverageStride;
+        for (int k = 0; k < band; ++k) {
+          std::memcpy(dst + (right - k) * 3, rows[k] + c * 3, 3);
+          dstCoverage[right - k] = coverageRows[k][c];
+        }
+      }
     }
   }
   turned.TransparentColor = turned.Canvas().Brush().Color;

@@ -50,34 +50,76 @@ void SkippingEmpty(const uint8_t* marks, int n, Pixel pixel) {
   for (; i < n; ++i) pixel(i);
 }
 
+// 24-bit targets are blended byte by byte: a pixel's premultiplied colour and its opacity,
+// repeated for its three bytes, are gathered for a stretch of pixels, then laid over the target
+// in a loop the compiler vectorizes. Stretches whose opacity is 0 throughout leave the target
+// as it was and are passed over.
+constexpr int kStretch = 64;
+
+void BlendBytes(const uint8_t* colour, const uint8_t* alpha, uint8_t* dst, int bytes) {
+  for (int j = 0; j < bytes; ++j) dst[j] = Over(colour[j], dst[j], alpha[j]);
+}
+
 // One row of premultiplied ink over `n` target pixels of `Bytes` bytes each; ink of 0 leaves a
 // pixel as it was.
 template <int Bytes>
 void InkRow(const uint32_t* src, uint8_t* dst, int n) {
-  SkippingEmpty<4>(reinterpret_cast<const uint8_t*>(src), n, [&](int i) {
-    const uint32_t s = src[i];
-    const int a = static_cast<int>(s >> 24);
-    uint8_t* d = dst + i * Bytes;
-    d[0] = Over(static_cast<int>(s & 0xFF), d[0], a);
-    d[1] = Over(static_cast<int>((s >> 8) & 0xFF), d[1], a);
-    d[2] = Over(static_cast<int>((s >> 16) & 0xFF), d[2], a);
-    if constexpr (Bytes == 4) d[3] = s != 0 ? 0xFF : d[3];
-  });
+  if constexpr (Bytes == 3) {
+    uint8_t colour[3 * kStretch], alpha[3 * kStretch];
+    for (int i = 0; i < n; i += kStretch) {
+      const int m = std::min(kStretch, n - i);
+      uint32_t any = 0;
+      for (int k = 0; k < m; ++k) any |= src[i + k];
+      if (any == 0) continue;
+      for (int k = 0; k < m; ++k) {
+        const uint32_t s = src[i + k];
+        colour[3 * k] = static_cast<uint8_t>(s);
+        colour[3 * k + 1] = static_cast<uint8_t>(s >> 8);
+        colour[3 * k + 2] = static_cast<uint8_t>(s >> 16);
+        alpha[3 * k] = alpha[3 * k + 1] = alpha[3 * k + 2] = static_cast<uint8_t>(s >> 24);
+      }
+      BlendBytes(colour, alpha, dst + i * 3, 3 * m);
+    }
+  } else {
+    SkippingEmpty<4>(reinterpret_cast<const uint8_t*>(src), n, [&](int i) {
+      const uint32_t s = src[i];
+      const int a = static_cast<int>(s >> 24);
+      uint8_t* d = dst + i * 4;
+      d[0] = Over(static_cast<int>(s & 0xFF), d[0], a);
+      d[1] = Over(static_cast<int>((s >> 8) & 0xFF), d[1], a);
+      d[2] = Over(static_cast<int>((s >> 16) & 0xFF), d[2], a);
+      d[3] = s != 0 ? 0xFF : d[3];
+    });
+  }
 }
 
 // One row of a picture of colours `src` (3 bytes each) and coverage `srcCov` over `n` target
 // pixels; coverage 0 leaves a pixel as it was.
 template <int Bytes>
 void CoverageRow(const uint8_t* src, const uint8_t* srcCov, uint8_t* dst, int n) {
-  SkippingEmpty<1>(srcCov, n, [&](int i) {
-    const int a = srcCov[i];
-    const uint8_t* p = src + i * 3;
-    uint8_t* d = dst + i * Bytes;
-    d[0] = Over(Premultiplied(p[0], a), d[0], a);
-    d[1] = Over(Premultiplied(p[1], a), d[1], a);
-    d[2] = Over(Premultiplied(p[2], a), d[2], a);
-    if constexpr (Bytes == 4) d[3] = a != 0 ? 0xFF : d[3];
-  });
+  if constexpr (Bytes == 3) {
+    uint8_t colour[3 * kStretch], alpha[3 * kStretch];
+    for (int i = 0; i < n; i += kStretch) {
+      const int m = std::min(kStretch, n - i);
+      uint8_t any = 0;
+      for (int k = 0; k < m; ++k) any |= srcCov[i + k];
+      if (any == 0) continue;
+      for (int k = 0; k < m; ++k) alpha[3 * k] = alpha[3 * k + 1] = alpha[3 * k + 2] = srcCov[i + k];
+      const uint8_t* s = src + i * 3;
+      for (int j = 0; j < 3 * m; ++j) colour[j] = static_cast<uint8_t>(Premultiplied(s[j], alpha[j]));
+      BlendBytes(colour, alpha, dst + i * 3, 3 * m);
+    }
+  } else {
+    SkippingEmpty<1>(srcCov, n, [&](int i) {
+      const int a = srcCov[i];
+      const uint8_t* p = src + i * 3;
+      uint8_t* d = dst + i * 4;
+      d[0] = Over(Premultiplied(p[0], a), d[0], a);
+      d[1] = Over(Premultiplied(p[1], a), d[1], a);
+      d[2] = Over(Premultiplied(p[2], a), d[2], a);
+      d[3] = a != 0 ? 0xFF : d[3];
+    });
+  }
 }
 
 // Runs `draw` on the target, or, for a target of another format, on a 32-bit copy of `area` with
