@@ -56,8 +56,18 @@ void SkippingEmpty(const uint8_t* marks, int n, Pixel pixel) {
 // as it was and are passed over.
 constexpr int kStretch = 64;
 
-void BlendBytes(const uint8_t* colour, const uint8_t* alpha, uint8_t* dst, int bytes) {
-  for (int j = 0; j < bytes; ++j) dst[j] = Over(colour[j], dst[j], alpha[j]);
+// Blends a row of `n` pixels of a 24-bit target by stretches; `empty(i, m)` tells whether the
+// m pixels from i have opacity 0, `gather(i, m, colour, alpha)` fills the stretch's bytes.
+template <typename Empty, typename Gather>
+void BlendStretches(uint8_t* dst, int n, Empty empty, Gather gather) {
+  uint8_t colour[3 * kStretch], alpha[3 * kStretch];
+  for (int i = 0; i < n; i += kStretch) {
+    const int m = std::min(kStretch, n - i);
+    if (empty(i, m)) continue;
+    gather(i, m, colour, alpha);
+    uint8_t* d = dst + i * 3;
+    for (int j = 0; j < 3 * m; ++j) d[j] = Over(colour[j], d[j], alpha[j]);
+  }
 }
 
 // One row of premultiplied ink over `n` target pixels of `Bytes` bytes each; ink of 0 leaves a
@@ -65,12 +75,12 @@ void BlendBytes(const uint8_t* colour, const uint8_t* alpha, uint8_t* dst, int b
 template <int Bytes>
 void InkRow(const uint32_t* src, uint8_t* dst, int n) {
   if constexpr (Bytes == 3) {
-    uint8_t colour[3 * kStretch], alpha[3 * kStretch];
-    for (int i = 0; i < n; i += kStretch) {
-      const int m = std::min(kStretch, n - i);
+    const auto empty = [&](int i, int m) {
       uint32_t any = 0;
       for (int k = 0; k < m; ++k) any |= src[i + k];
-      if (any == 0) continue;
+      return any == 0;
+    };
+    BlendStretches(dst, n, empty, [&](int i, int m, uint8_t* colour, uint8_t* alpha) {
       for (int k = 0; k < m; ++k) {
         const uint32_t s = src[i + k];
         colour[3 * k] = static_cast<uint8_t>(s);
@@ -78,8 +88,7 @@ void InkRow(const uint32_t* src, uint8_t* dst, int n) {
         colour[3 * k + 2] = static_cast<uint8_t>(s >> 16);
         alpha[3 * k] = alpha[3 * k + 1] = alpha[3 * k + 2] = static_cast<uint8_t>(s >> 24);
       }
-      BlendBytes(colour, alpha, dst + i * 3, 3 * m);
-    }
+    });
   } else {
     SkippingEmpty<4>(reinterpret_cast<const uint8_t*>(src), n, [&](int i) {
       const uint32_t s = src[i];
@@ -98,17 +107,16 @@ void InkRow(const uint32_t* src, uint8_t* dst, int n) {
 template <int Bytes>
 void CoverageRow(const uint8_t* src, const uint8_t* srcCov, uint8_t* dst, int n) {
   if constexpr (Bytes == 3) {
-    uint8_t colour[3 * kStretch], alpha[3 * kStretch];
-    for (int i = 0; i < n; i += kStretch) {
-      const int m = std::min(kStretch, n - i);
+    const auto empty = [&](int i, int m) {
       uint8_t any = 0;
       for (int k = 0; k < m; ++k) any |= srcCov[i + k];
-      if (any == 0) continue;
+      return any == 0;
+    };
+    BlendStretches(dst, n, empty, [&](int i, int m, uint8_t* colour, uint8_t* alpha) {
       for (int k = 0; k < m; ++k) alpha[3 * k] = alpha[3 * k + 1] = alpha[3 * k + 2] = srcCov[i + k];
       const uint8_t* s = src + i * 3;
       for (int j = 0; j < 3 * m; ++j) colour[j] = static_cast<uint8_t>(Premultiplied(s[j], alpha[j]));
-      BlendBytes(colour, alpha, dst + i * 3, 3 * m);
-    }
+    });
   } else {
     SkippingEmpty<1>(srcCov, n, [&](int i) {
       const int a = srcCov[i];
@@ -156,6 +164,11 @@ void Fill(QImage& target, const QRect& r, TColor rgb) {
   if (Is24(target)) {
     const int bytes = area.width() * 3;
     uint8_t* first = target.scanLine(area.top()) + area.left() * 3;
+    if (red == green && green == blue && area.width() == target.width() && target.bytesPerLine() == bytes) {
+      // Whole rows that follow each other without padding: one block (the white ground).
+      std::memset(first, red, static_cast<size_t>(bytes) * static_cast<size_t>(area.height()));
+      return;
+    }
     if (red == green && green == blue) {
       std::memset(first, red, static_cast<size_t>(bytes));
     } else {
@@ -225,6 +238,11 @@ void Blit(QImage& target, int x, int y, const QImage& source, std::optional<TCol
 
 void FillCoverage(QImage& coverage, const QRect& r, uint8_t value) {
   const QRect area = r.intersected(coverage.rect());
+  if (area.isEmpty()) return;
+  if (area.width() == coverage.width() && coverage.bytesPerLine() == area.width()) {
+    std::memset(coverage.scanLine(area.top()), value, static_cast<size_t>(area.width()) * static_cast<size_t>(area.height()));
+    return;
+  }
   for (int row = area.top(); row <= area.bottom(); ++row) {
     std::memset(coverage.scanLine(row) + area.left(), value, static_cast<size_t>(area.width()));
   }
