@@ -245,3 +245,35 @@ TEST(Canvas, CoverageFollowsFillsTextAndTheWhiteGround) {
     for (int x = 15; x < b.Width(); ++x) left += coverage(x, y) == 255 ? 1 : 0;
   EXPECT_LT(left, full);
 }
+
+TEST(Canvas, TextsOverACoverageLeaveNothingOfEachOtherBehind) {
+  // Texts apart from each other come out the same whichever is drawn first: nothing of one is
+  // laid again with the next, whatever their lengths, places and colours.
+  const auto draw = [](TBitmap& b, bool longFirst) {
+    b.KeepCoverage();
+    Prepare(b, 160, 120, 20);
+    TCanvas& c = b.Canvas();
+    c.Brush().Style = TBrushStyle::Clear;
+    const auto longText = [&] {
+      c.Font().SetColor(0x2040C0);
+      c.TextOut(3, 30, gbk::FromUtf8("永和九年岁在癸丑"));
+    };
+    const auto shortText = [&] {
+      c.Font().SetColor(clBlack);
+      c.TextOut(60, 80, gbk::FromUtf8("暮春"));
+    };
+    if (longFirst) {
+      longText();
+      shortText();
+    } else {
+      shortText();
+      longText();
+    }
+  };
+  TBitmap one, other;
+  draw(one, true);
+  draw(other, false);
+  EXPECT_EQ(one.Image(), other.Image());
+  EXPECT_EQ(one.Coverage(), other.Coverage());
+  EXPECT_GT(InkBox(one).Width(), 0);
+}
