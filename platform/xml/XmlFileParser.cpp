@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/system/Exceptions.h"
-#include "platform/xml/XmlAttributeGuard.h"
 #include "platform/xml/XmlGbkInput.h"
 #include "platform/xml/XmlParseErrorText.h"
 #include "platform/xml/XmlSourceEncoding.h"
@@ -65,9 +64,6 @@ class Source {
   int Descriptor() const { return fd_; }
   // Bytes read from the file so far: the parser has met nothing beyond them.
   std::uint64_t BytesRead() const { return bytesRead_; }
-  // Watch what is served for start tags with too many attributes (ASCII-compatible files only).
-  void Guard() { guard_.emplace(); }
-  const XmlAttributeGuard* Tripped() const { return tripped_ ? &*guard_ : nullptr; }
 
   static int ReadCallback(void* self, char* buffer, int len) { return static_cast<Source*>(self)->Serve(buffer, len); }
 
@@ -83,10 +79,6 @@ class Source {
     const std::size_t n = std::min(end_ - pos_, static_cast<std::size_t>(std::max(len, 0)));
     std::memcpy(buffer, block_.data() + pos_, n);
     pos_ += n;
-    if (guard_ && !guard_->Feed(buffer, n)) {
-      tripped_ = true;
-      return -1;
-    }
     return static_cast<int>(n);
   }
 
@@ -111,8 +103,6 @@ class Source {
   std::size_t pos_ = 0, end_ = 0;
   std::uint64_t bytesRead_ = 0;
   int readErrno_ = 0;
-  std::optional<XmlAttributeGuard> guard_;
-  bool tripped_ = false;
 };
 
 // What the SAX callbacks reach through the parser context.
@@ -272,7 +262,6 @@ std::shared_ptr<const XmlNodeStore> ParseXmlFile(const std::string& path) {
   xmlInitParser();
   Source source(path);
   const XmlSourceEncoding encoding = SniffXmlEncoding(source.Head());
-  if (encoding == XmlSourceEncoding::Utf8 || encoding == XmlSourceEncoding::Gbk) source.Guard();
   xmlSAXHandler sax = Handlers();
   std::unique_ptr<xmlParserCtxt, ContextDeleter> ctxt(
       xmlCreateIOParserCtxt(&sax, nullptr, Source::ReadCallback, nullptr, &source, XML_CHAR_ENCODING_NONE));
@@ -292,10 +281,6 @@ std::shared_ptr<const XmlNodeStore> ParseXmlFile(const std::string& path) {
   }
 
   if (session.failure) std::rethrow_exception(session.failure);
-  if (const XmlAttributeGuard* guard = source.Tripped()) {
-    session.reason = u"Too many attributes in one element";
-    session.line = guard->Line();
-  }
   if (!session.reason && source.ReadErrno() != 0) session.reason = gbk::Utf8ToUtf16(std::strerror(source.ReadErrno()));
   if (session.reason || !ctxt->wellFormed || !ctxt->nsWellFormed) {
     if (!session.reason) session.reason = u"Invalid XML";

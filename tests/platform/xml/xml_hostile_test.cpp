@@ -65,30 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatedErrorCase{"mismatched end tags", "<allpoem><a>\n" + Repeat("</b>\n", 2000) + "</a></allpoem>",
                                         u"mismatch"}));
 
-// The parser checks an element's attributes against each other, at the square of their number:
-// a start tag with more than a thousand fails as soon as it is read; "=" anywhere but in a start
-// tag (text, quoted values, comments, CDATA, instructions, a document type) counts for nothing.
-std::string Attributes(int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += " a" + std::to_string(i) + "=\"\"";
-  return out;
-}
-
-TEST(XmlLoad, AStartTagWithTooManyAttributesFailsAtItsLine) {
-  TempXmlFile over("<allpoem>\n<poem" + Attributes(1001) + "/></allpoem>");
-  const WideString text = FailureText(over.Path());
-  EXPECT_TRUE(text.starts_with(u"Too many attributes in one element\r\nLine: 2\r\n<poem a0=")) << gbk::Utf16ToUtf8(text);
-  for (const char* declaration : {"", "<?xml version=\"1.0\" encoding=\"gb2312\"?>\n"}) {
-    TempXmlFile limit(std::string(declaration) + "<allpoem><poem" + Attributes(1000) + "/></allpoem>");
-    EXPECT_EQ(FailureText(limit.Path()), u"loaded") << declaration;
-  }
-  const std::string equals = Repeat("=", 5000);
-  TempXmlFile elsewhere("<!DOCTYPE allpoem [<!ENTITY e \"" + equals + "\"><!-- it's " + equals + " -->]>\n<allpoem a=\"" +
-                        equals + "\" b='>" + equals + "'><!-- " + equals + " --><?pi " + equals + "?><![CDATA[" +
-                        equals + "]]>" + equals + "<poem/></allpoem>");
-  EXPECT_EQ(FailureText(elsewhere.Path()), u"loaded");
-}
-
 // What the parser only warns about leaves the file well-formed.
 TEST(XmlLoad, WarningsDoNotFailTheLoad) {
   for (const char* xml : {"<allpoem xmlns=\"poems\"><poem><title>t</title></poem></allpoem>",
